@@ -1,0 +1,7 @@
+#include "shared_state.h"
+
+SharedState &shared()
+{
+    static SharedState state;
+    return state;
+}
