@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <initializer_list>
+
+// Controls built from design tables: one row per control, positions in twips.
+namespace ui {
+
+enum class Kind {
+    Label,        // QLabel
+    TextBox,      // QLineEdit
+    Button,       // QPushButton, never a default button
+    SortedList,   // QListWidget that keeps its items sorted
+    Frame,        // QGroupBox that holds other controls
+    ProgressBar,  // QProgressBar
+    DriveList,    // the file picker's lists
+    DirList,
+    FileList,
+};
+
+enum Flag : unsigned {
+    None = 0,
+    Hidden = 1,       // hidden at start
+    AlignRight = 2,   // caption aligned right
+};
+
+struct Control
+{
+    Kind kind;
+    const char *name;
+    int left, top, width, height;   // twips, within the client area or the frame
+    const char *caption = "";
+    unsigned flags = None;
+    const char *inside = nullptr;   // name of the frame that holds it
+};
+
+// Builds the rows on the window; keyboard focus follows the order of the rows.
+void buildControls(QWidget *form, std::initializer_list<Control> rows);
+
+// A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.
+struct Line
+{
+    const char *name;
+    int x1, y1, x2, y2;
+    QColor colour;
+};
+void buildLines(QWidget *form, std::initializer_list<Line> lines);
+
+} // namespace ui
