@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "controls.h"
+#include "dlg_filter.h"
 #include "line_reader.h"
 #include "performance_meter.h"
 #include "shared_state.h"
@@ -126,6 +127,8 @@ void DlgWorking::EventStarter_Timer()
                               .arg(file.error()));
     }
 
+    // Stays on screen with its final counts while the filter pass reads them.
+    showModal(new DlgFilter);
     unload();
 }
 
