@@ -1,1 +1,93 @@
-// placeholder
+#include "controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "form.h"
+
+namespace ui {
+
+namespace {
+
+QWidget *make(const Control &row, QWidget *parent)
+{
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
+    case Kind::Label: {
+        auto *label = new QLabel(caption, parent);
+        label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return label;
+    }
+    case Kind::TextBox: {
+        auto *box = new QLineEdit(parent);
+        box->setText(caption);
+        return box;
+    }
+    case Kind::Button: {
+        auto *button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case Kind::SortedList: {
+        auto *list = new QListWidget(parent);
+        list->setSortingEnabled(true);
+        return list;
+    }
+    case Kind::Frame:
+        return new QGroupBox(caption, parent);
+    case Kind::ProgressBar: {
+        auto *bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case Kind::DriveList:
+    case Kind::DirList:
+    case Kind::FileList:
+        break;
+    }
+    qFatal("control %s: kind not built here", row.name);
+}
+
+} // namespace
+
+void buildControls(QWidget *form, std::initializer_list<Control> rows)
+{
+    QWidget *previous = nullptr;
+    for (const Control &row : rows) {
+        QWidget *parent = row.inside ? form->findChild<QWidget *>(QString::fromUtf8(row.inside)) : form;
+        Q_ASSERT_X(parent, row.name, "frame not built yet");
+        QWidget *w = make(row, parent);
+        w->setObjectName(QString::fromUtf8(row.name));
+        w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
+        if (row.flags & Hidden)
+            w->hide();
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+void buildLines(QWidget *form, std::initializer_list<Line> lines)
+{
+    for (const Line &line : lines) {
+        auto *w = new QWidget(form);
+        w->setObjectName(QString::fromUtf8(line.name));
+        const int x1 = toPixels(line.x1), x2 = toPixels(line.x2);
+        const int y1 = toPixels(line.y1), y2 = toPixels(line.y2);
+        w->setGeometry(qMin(x1, x2), qMin(y1, y2), qMax(1, qAbs(x2 - x1)), qMax(1, qAbs(y2 - y1)));
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, line.colour);
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+} // namespace ui
