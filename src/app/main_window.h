@@ -1,0 +1,19 @@
+#pragma once
+
+#include "form.h"
+
+// The start window: names the input file, starts a run, lists what was found.
+class Quarvel : public ui::Form
+{
+    Q_OBJECT
+public:
+    Quarvel();
+
+    static constexpr int ShortHeight = 1910;   // twips: just the file-name row
+    static constexpr int FullHeight = 5280;
+
+    void Form_Load();
+    void btnStart_Click();
+    void btnBrowse_Click();
+    void btnClose_Click();
+};

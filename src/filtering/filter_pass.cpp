@@ -1,0 +1,78 @@
+#include "filter_pass.h"
+
+#include "add_url_part.h"
+#include "count_label.h"
+#include "shared_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isLower(QChar c) { return c >= u'a' && c <= u'z'; }
+
+// The site count as the last slot to examine. The count is a caption, so a
+// value past the table or below 0 can still arrive; it is held to 0..800 so
+// that no slot outside the table is ever read.
+qint16 lastSlot(double siteCount)
+{
+    if (std::isnan(siteCount))
+        return 0;
+    const double held = std::clamp(siteCount, 0.0, double(SharedState::TableLast));
+    return qint16(std::nearbyint(held));   // to nearest, a half to even
+}
+
+bool looksLikeHost(const QString &t)
+{
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 1)
+        return false;   // no dot, or the dot comes first
+    const QChar before = t[dot - 1];
+    const bool hasAfter = dot + 1 < t.size();
+    const QChar after = hasAfter ? t[dot + 1] : QChar();
+    const bool passes = isDigit(before) || (hasAfter && isDigit(after))
+                        || (isLower(before) && hasAfter && isLower(after));
+    if (!passes)
+        return false;
+    const qsizetype labels = t.count(u'.') + 1;   // an empty label counts too
+    return labels >= 3 || t.contains(u"com") || t.contains(u"org")
+           || t.contains(u"gov") || t.contains(u"net");
+}
+
+} // namespace
+
+void FilterPass(FilterWindows &windows)
+{
+    SharedState &s = shared();
+    const qint16 bound = lastSlot(countValue(windows.siteCountCaption()));
+
+    windows.setProgressMin(0);
+    windows.setProgressMax(bound);
+
+    s.UrlIndex = -1;
+    s.PathJoined = 0;
+    // A slot reached only through a path join is never assigned by a host,
+    // so left alone it would still hold an earlier run's URL: the path would
+    // be glued onto it and the old URL listed again. Starting from empty
+    // slots lists only what this run's file holds.
+    for (QString &url : s.Urls)
+        url.clear();
+
+    for (qint16 i = 0; i <= bound; ++i) {
+        const QString &t = s.Tokens[i];
+        if (t.contains(u'\\') || t.contains(u'/') || looksLikeHost(t))
+            AddUrlPart(i);
+        windows.setProgressValue(i);
+    }
+
+    const int last = std::min<int>(s.UrlIndex, SharedState::TableLast);
+    for (int i = 0; i <= last; ++i) {
+        if (!s.Urls[i].isEmpty())
+            windows.addSite(s.Urls[i]);
+    }
+
+    windows.showSiteList();
+    windows.showMakeList();
+    windows.showCallCute();
+}
