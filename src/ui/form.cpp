@@ -31,6 +31,19 @@ double logicalDpi()
     return dpi > 0 ? dpi : 96.0;
 }
 
+// The designs were laid out for an 8-point system font; Qt's larger default
+// would cut captions off at their designed widths.
+void useDesignFont()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFont font = QApplication::font();
+    font.setPointSizeF(8);
+    QApplication::setFont(font);
+}
+
 } // namespace
 
 int toPixels(double twips)
@@ -58,6 +71,7 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
+    useDesignFont();
     Qt::WindowFlags flags = (style.taskbar ? Qt::Window : Qt::Dialog)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.systemMenu)
