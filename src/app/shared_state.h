@@ -23,7 +23,9 @@ struct SharedState
     qint16 UrlIndex = 0;
     qint16 PathJoined = 0;   // 1 or 0
 
-    qint16 SecondsElapsed = 0;
+    // Meter ticks over the whole process. Wider than 16 bits so that a very
+    // long session never wraps round to a negative time.
+    qint32 SecondsElapsed = 0;
 };
 
 // The process's record. Tests may assign SharedState{} to start afresh.

@@ -6,6 +6,7 @@
 
 #include "controls.h"
 #include "line_reader.h"
+#include "performance_meter.h"
 #include "shared_state.h"
 
 using namespace ui;
@@ -130,4 +131,7 @@ void DlgWorking::EventStarter_Timer()
 
 void DlgWorking::PerformanceMeter_Timer()
 {
+    LabelCount lps(label("lps")), sps(label("sps")), zps(label("zps")), seconds(label("TimeEleapsed"));
+    MeterLabels labels{totalLines_, totalStrings_, totalSitez_, lps, sps, zps, seconds};
+    PerformanceMeterTick(labels);
 }

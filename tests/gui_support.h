@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+// Answers message boxes while a modal call runs: every box that comes up is
+// recorded and closed. Keep it alive for as long as boxes may appear.
+class MessageCatcher : public QObject
+{
+public:
+    MessageCatcher()
+    {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            box->accept();
+        });
+        timer_.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// Writes bytes into a file under dir and gives its path.
+inline QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir + '/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("can't write %s", qPrintable(path));
+    return path;
+}
