@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +21,7 @@
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "gui_support.h"
 #include "main_window.h"
 
 using namespace ui;
@@ -291,7 +291,6 @@ private slots:
         }));
         const QString root = QDir::toNativeSeparators(QDir::rootPath());
         QCOMPARE(txt_->text(), root + QDir::separator() + name);
-        QVERIFY(txt_->text().startsWith(QString(QDir::separator()).repeated(2)) || root.size() > 1);
     }
 
     void leaveText_data()
@@ -414,18 +413,12 @@ private slots:
             QDir().rmdir(folder);
         });
 
-        QString message, dirPath, filePath, drive;
+        MessageCatcher catcher;
+        QString dirPath, filePath, drive;
         QStringList fileNames;
         QVERIFY(browse([&](BrowseDirs *dlg) {
             auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
             auto *files = child<FileList>(dlg, "lstFiles");
-            // The message box runs its own loop; this closes it from inside.
-            QTimer::singleShot(0, dlg, [&] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    message = box->text();
-                    box->accept();
-                }
-            });
             if (kind == "drive") {
                 pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(folder));
             } else {
@@ -439,6 +432,8 @@ private slots:
             fileNames = names(files);
             drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
         }));
+        QCOMPARE(catcher.texts.size(), 1);
+        const QString message = catcher.texts.first();
         QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(message));
         QVERIFY2(message.contains("can't be read: "), qPrintable(message));
         QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
