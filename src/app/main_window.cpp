@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "browse_dirs.h"
 #include "centring.h"
 #include "controls.h"
 #include "dlg_working.h"
@@ -62,6 +63,7 @@ void Quarvel::btnStart_Click()
 
 void Quarvel::btnBrowse_Click()
 {
+    showModal(new BrowseDirs);
 }
 
 void Quarvel::btnClose_Click()

@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "dir_list.h"
+#include "drive_list.h"
+#include "file_list.h"
 #include "form.h"
 
 namespace ui {
@@ -46,9 +49,11 @@ QWidget *make(const Control &row, QWidget *parent)
         return bar;
     }
     case Kind::DriveList:
+        return new DriveList(parent);
     case Kind::DirList:
+        return new DirList(parent);
     case Kind::FileList:
-        break;
+        return new FileList(parent);
     }
     qFatal("control %s: kind not built here", row.name);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "form.h"
+
+namespace ui {
+class DirList;
+class DriveList;
+class FileList;
+}
+
+// The file picker: the user picks the input file by drive, folder and name,
+// and the file's full path goes into the main window's file-name box.
+class BrowseDirs : public ui::Form
+{
+    Q_OBJECT
+public:
+    BrowseDirs();
+
+private:
+    void Form_Load();
+    void driveBrowseDrives_Change();
+    void dirBrowseDirs_Change();
+    void lstFiles_DblClick();
+    void btnSelect_Click();
+    void btnCancel_Click();
+
+    void pick();
+    void unreadable(const QString &message);
+
+    ui::DirList *dirBrowseDirs;
+    ui::DriveList *driveBrowseDrives;
+    ui::FileList *lstFiles;
+};

@@ -1,0 +1,59 @@
+#include "drive_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+
+QStringList driveRoots()
+{
+    QStringList roots;
+#ifdef Q_OS_WIN
+    for (const QFileInfo &d : QDir::drives())
+        roots << QDir::toNativeSeparators(d.absolutePath());
+#else
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid())
+            roots << QDir::toNativeSeparators(v.rootPath());
+    roots << QDir::toNativeSeparators(QDir::rootPath());
+#endif
+    roots.removeDuplicates();
+    roots.sort();
+    return roots;
+}
+
+} // namespace
+
+DriveList::DriveList(QWidget *parent)
+    : QComboBox(parent)
+{
+    addItems(driveRoots());
+    setDrive(QDir::currentPath());
+    // activated, unlike currentIndexChanged, comes only from the user.
+    connect(this, &QComboBox::activated, this, &DriveList::Change);
+}
+
+QString DriveList::drive() const
+{
+    return currentText();
+}
+
+void DriveList::setDrive(const QString &path)
+{
+    const QString root = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    if (root.isEmpty())
+        return;
+    int i = findText(root, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0) {
+        // A volume the list missed, such as a bind mount: show it anyway.
+        addItem(root);
+        i = count() - 1;
+    }
+    setCurrentIndex(i);
+}
+
+} // namespace ui

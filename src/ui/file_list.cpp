@@ -1,0 +1,49 @@
+#include "file_list.h"
+
+#include "folder_access.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ui {
+
+FileList::FileList(QWidget *parent)
+    : QListWidget(parent)
+    , path_(QDir::cleanPath(QDir::currentPath()))
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, &FileList::DblClick);
+    fill();
+}
+
+QString FileList::path() const
+{
+    return QDir::toNativeSeparators(path_);
+}
+
+bool FileList::setPath(const QString &path)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    lastError_ = folderProblem(target);
+    if (!lastError_.isEmpty()) {
+        emit failed(lastError_);
+        return false;
+    }
+    path_ = target;
+    fill();
+    return true;
+}
+
+QString FileList::fileName() const
+{
+    const QList<QListWidgetItem *> picked = selectedItems();
+    return picked.isEmpty() ? QString() : picked.first()->text();
+}
+
+void FileList::fill()
+{
+    clear();
+    addItems(QDir(path_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+}
+
+} // namespace ui

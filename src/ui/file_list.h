@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+namespace ui {
+
+// Every file of one folder, hidden ones too, sorted by name; no name pattern
+// leaves any out. Starts at the process's current folder.
+class FileList : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileList(QWidget *parent = nullptr);
+
+    // The folder listed, in native separators.
+    QString path() const;
+
+    // Lists the folder. A folder that can't be read leaves the list where it
+    // was, sets lastError() and raises failed().
+    bool setPath(const QString &path);
+    QString lastError() const { return lastError_; }
+
+    // The selected file's name, or empty when none is selected.
+    QString fileName() const;
+
+signals:
+    void DblClick();
+    void failed(const QString &message);
+
+private:
+    void fill();
+
+    QString path_;   // clean and absolute, in Qt's separators
+    QString lastError_;
+};
+
+} // namespace ui

@@ -1,0 +1,447 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include "browse_dirs.h"
+#include "dir_list.h"
+#include "drive_list.h"
+#include "file_list.h"
+#include "gui_support.h"
+#include "main_window.h"
+
+using namespace ui;
+
+namespace {
+
+QStringList names(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QListWidgetItem *folderItem(DirList *list, const QString &path)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == QDir::cleanPath(path))
+            return list->item(i);
+    return nullptr;
+}
+
+QPoint centreOf(QListWidget *list, QListWidgetItem *item)
+{
+    return list->visualItemRect(item).center();
+}
+
+void clickItem(QListWidget *list, QListWidgetItem *item)
+{
+    if (item)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, item));
+}
+
+// QTest's double-click sends the double-click event alone; a real one comes
+// after a click, and the item views ignore it otherwise.
+void dblClickItem(QListWidget *list, QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const QPoint at = centreOf(list, item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The next control that Tab moves to, as Qt looks for it.
+QWidget *nextTabStop(QWidget *w)
+{
+    for (QWidget *next = w->nextInFocusChain(); next != w; next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(w->window()) && next->isEnabled())
+            return next;
+    return nullptr;
+}
+
+// Picks a drive the way the user does: the combo box raises activated.
+void pickDrive(QComboBox *drives, const QString &name)
+{
+    int i = drives->findText(name);
+    if (i < 0) {
+        drives->addItem(name);
+        i = drives->count() - 1;
+    }
+    drives->setCurrentIndex(i);
+    emit drives->activated(i);
+}
+
+QString nativeRootOf(const QString &path)
+{
+    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+}
+
+} // namespace
+
+class TestBrowseDirs : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir tmp_;
+    QString top_;        // the temporary tree, as the process names its current folder
+    QString savedCwd_;
+    Quarvel *main_ = nullptr;
+    QLineEdit *txt_ = nullptr;
+    QPushButton *browse_ = nullptr;
+
+    QString at(const QString &rel) const { return QDir::toNativeSeparators(top_ + u'/' + rel); }
+
+    // Presses Browse with act queued to run inside the picker. Returns once the
+    // picker is gone; if act left it open, it is closed here so no test hangs.
+    bool browse(const std::function<void(BrowseDirs *)> &act)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, main_, [&] {
+            auto *dlg = qobject_cast<BrowseDirs *>(form(QStringLiteral("BrowseDirs")));
+            if (!dlg)
+                return;
+            ran = true;
+            act(dlg);
+            if (!dlg->isUnloaded())
+                dlg->unload();
+        });
+        browse_->click();
+        return ran;
+    }
+
+    template <class T>
+    static T *child(BrowseDirs *dlg, const char *name)
+    {
+        return dlg->findChild<T *>(QString::fromUtf8(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tmp_.isValid());
+        QDir root(tmp_.path());
+        QVERIFY(root.mkpath(QStringLiteral("sub")));
+        QVERIFY(root.mkpath(QStringLiteral("other")));
+        for (const char *name : {"alpha.txt", "Beta.txt", ".hidden", "sub/inner.txt", "other/b.txt"}) {
+            QFile f(root.filePath(QString::fromUtf8(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        savedCwd_ = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tmp_.path()));
+        top_ = QDir::currentPath();
+
+        main_ = new Quarvel;
+        main_->show();
+        txt_ = main_->findChild<QLineEdit *>(QStringLiteral("txtFileName"));
+        browse_ = main_->findChild<QPushButton *>(QStringLiteral("btnBrowse"));
+        QVERIFY(txt_ && browse_);
+    }
+
+    void cleanupTestCase()
+    {
+        delete main_;
+        QDir::setCurrent(savedCwd_);
+    }
+
+    void init()
+    {
+        QVERIFY(QDir::setCurrent(top_));
+        txt_->setText(QStringLiteral("before"));
+    }
+
+    // The lists on their own, started at the current folder.
+    void listsStartAtCurrentFolder()
+    {
+        DirList dirs;
+        QCOMPARE(dirs.path(), QDir::toNativeSeparators(top_));
+        QVERIFY(QDir(dirs.item(0)->data(Qt::UserRole).toString()).isRoot());
+        QCOMPARE(dirs.currentItem(), folderItem(&dirs, top_));
+        const int topRow = dirs.row(folderItem(&dirs, top_));
+        QCOMPARE(dirs.count(), topRow + 3);   // then its two subfolders, in name order
+        QCOMPARE(dirs.item(topRow + 1), folderItem(&dirs, top_ + "/other"));
+        QCOMPARE(dirs.item(topRow + 2), folderItem(&dirs, top_ + "/sub"));
+
+        // Every file, hidden ones included, no folders, by name whatever the case.
+        FileList files;
+        QCOMPARE(files.path(), QDir::toNativeSeparators(top_));
+        QCOMPARE(names(&files), (QStringList{".hidden", "alpha.txt", "Beta.txt"}));
+        QCOMPARE(files.fileName(), QString());
+
+        DriveList drives;
+        QCOMPARE(drives.drive(), nativeRootOf(top_));
+        QVERIFY(drives.findText(QDir::toNativeSeparators(QDir::rootPath())) >= 0);
+    }
+
+    void setPathToMissingFolderFails()
+    {
+        const QString missing = top_ + "/nope";
+        DirList dirs;
+        QSignalSpy changed(&dirs, &DirList::Change);
+        QSignalSpy failed(&dirs, &DirList::failed);
+        QVERIFY(!dirs.setPath(missing));
+        QCOMPARE(dirs.path(), QDir::toNativeSeparators(top_));
+        QVERIFY(folderItem(&dirs, top_ + "/sub"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(dirs.lastError().contains(QDir::toNativeSeparators(missing)), qPrintable(dirs.lastError()));
+
+        FileList files;
+        QVERIFY(!files.setPath(missing));
+        QCOMPARE(files.path(), QDir::toNativeSeparators(top_));
+        QCOMPARE(files.count(), 3);
+        QVERIFY(files.lastError().contains(QDir::toNativeSeparators(missing)));
+    }
+
+    void design()
+    {
+        QString caption;
+        QWidget *focus = nullptr;
+        QList<QWidget *> chain;
+        bool anyDefault = false;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            caption = dlg->windowTitle();
+            focus = dlg->focusWidget();
+            for (const char *name : {"dirBrowseDirs", "btnSelect", "btnCancel", "driveBrowseDrives", "lstFiles"})
+                chain << child<QWidget>(dlg, name);
+            for (auto *b : dlg->findChildren<QPushButton *>())
+                anyDefault |= b->isDefault() || b->autoDefault();
+            bool ordered = true;
+            for (int i = 0; i + 1 < chain.size(); ++i)
+                ordered &= chain[i] && nextTabStop(chain[i]) == chain[i + 1];
+            if (!ordered)
+                chain.clear();
+        }));
+        QCOMPARE(caption, QStringLiteral("SeLecT dirREtorY"));
+        QVERIFY2(!chain.isEmpty(), "tab order");
+        QCOMPARE(focus, chain.first());
+        QVERIFY(!anyDefault);
+    }
+
+    void pick_data()
+    {
+        QTest::addColumn<QString>("folder");   // empty: where the picker opens
+        QTest::addColumn<QString>("file");     // empty: select nothing
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("expected");
+
+        const QString sep = QDir::separator();
+        QTest::newRow("select") << QString() << "alpha.txt" << false << at("alpha.txt");
+        QTest::newRow("double-click same file") << QString() << "alpha.txt" << true << at("alpha.txt");
+        QTest::newRow("hidden file") << QString() << ".hidden" << true << at(".hidden");
+        QTest::newRow("nothing selected") << QString() << QString() << false << at("") ;
+        QTest::newRow("subfolder") << top_ + "/sub" << "inner.txt" << false << at("sub") + sep + "inner.txt";
+    }
+
+    void pick()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, expected);
+
+        QPointer<BrowseDirs> picker;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            picker = dlg;
+            auto *files = child<FileList>(dlg, "lstFiles");
+            if (!folder.isEmpty())
+                child<DirList>(dlg, "dirBrowseDirs")->setPath(folder);
+            const auto found = files->findItems(file, Qt::MatchExactly);
+            QListWidgetItem *item = file.isEmpty() || found.isEmpty() ? nullptr : found.first();
+            if (doubleClick)
+                dblClickItem(files, item);
+            else {
+                clickItem(files, item);
+                QTest::mouseClick(child<QPushButton>(dlg, "btnSelect"), Qt::LeftButton);
+            }
+        }));
+        QCOMPARE(txt_->text(), expected);
+        QTRY_VERIFY(!picker);
+    }
+
+    // Nothing is trimmed: the root folder already ends in a separator.
+    void pickInRootFolder()
+    {
+        QString name;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(QDir::rootPath()));
+            auto *files = child<FileList>(dlg, "lstFiles");
+            if (files->count() > 0) {
+                name = files->item(0)->text();
+                clickItem(files, files->item(0));
+            }
+            QTest::mouseClick(child<QPushButton>(dlg, "btnSelect"), Qt::LeftButton);
+        }));
+        const QString root = QDir::toNativeSeparators(QDir::rootPath());
+        QCOMPARE(txt_->text(), root + QDir::separator() + name);
+    }
+
+    void leaveText_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void leaveText()
+    {
+        QFETCH(bool, closeBox);
+        QPointer<BrowseDirs> picker;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            picker = dlg;
+            auto *files = child<FileList>(dlg, "lstFiles");
+            clickItem(files, files->findItems("alpha.txt", Qt::MatchExactly).value(0));
+            if (closeBox)
+                dlg->close();
+            else
+                QTest::mouseClick(child<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+        }));
+        QTRY_VERIFY(!picker);
+        QCOMPARE(txt_->text(), QStringLiteral("before"));
+    }
+
+    void listsFollow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("expectedFiles");   // empty: not checked
+
+        QTest::newRow("folder double-clicked") << "dblclick" << top_ + "/sub" << QStringList{"inner.txt"};
+        QTest::newRow("folder opened by Enter") << "enter" << top_ + "/other" << QStringList{"b.txt"};
+        QTest::newRow("parent double-clicked") << "dblclick" << QFileInfo(top_).absolutePath() << QStringList{};
+        QTest::newRow("drive change") << "drive" << QStorageInfo(top_).rootPath() << QStringList{};
+    }
+
+    void listsFollow()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, target);
+        QFETCH(QStringList, expectedFiles);
+
+        QString dirPath, filePath;
+        QStringList fileNames;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            auto *files = child<FileList>(dlg, "lstFiles");
+            QListWidgetItem *item = folderItem(dirs, target);
+            if (how == "dblclick") {
+                dblClickItem(dirs, item);
+            } else if (how == "enter") {
+                dirs->setCurrentItem(item);
+                QTest::keyClick(dirs, Qt::Key_Return);
+            } else {
+                pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(target));
+            }
+            dirPath = dirs->path();
+            filePath = files->path();
+            fileNames = names(files);
+        }));
+        QCOMPARE(dirPath, QDir::toNativeSeparators(QDir::cleanPath(target)));
+        QCOMPARE(filePath, dirPath);
+        if (!expectedFiles.isEmpty())
+            QCOMPARE(fileNames, expectedFiles);
+    }
+
+    void secondBrowseStartsAtCurrentFolder()
+    {
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            auto *files = child<FileList>(dlg, "lstFiles");
+            dblClickItem(dirs, folderItem(dirs, top_ + "/sub"));
+            dblClickItem(files, files->findItems("inner.txt", Qt::MatchExactly).value(0));
+        }));
+        QCOMPARE(txt_->text(), at("sub") + QDir::separator() + "inner.txt");
+        QCOMPARE(QDir::currentPath(), top_);
+
+        QString dirPath, filePath, drive;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            dirPath = child<DirList>(dlg, "dirBrowseDirs")->path();
+            filePath = child<FileList>(dlg, "lstFiles")->path();
+            drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
+            QTest::mouseClick(child<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+        }));
+        QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
+        QCOMPARE(filePath, dirPath);
+        QCOMPARE(drive, nativeRootOf(top_));
+    }
+
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder removed meanwhile") << "removed" << "gone";
+        QTest::newRow("folder without permissions") << "locked" << "locked";
+        QTest::newRow("drive that can't be read") << "drive" << "no-such-drive";
+    }
+
+    void unreadable()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        const QString folder = top_ + u'/' + name;
+        if (kind == "locked") {
+#ifdef Q_OS_UNIX
+            if (geteuid() == 0)
+                QSKIP("root reads every folder");
+#else
+            QSKIP("permissions are a Unix matter here");
+#endif
+        }
+        if (kind != "drive")
+            QVERIFY(QDir().mkdir(folder));
+        if (kind == "locked")
+            QVERIFY(QFile::setPermissions(folder, {}));
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDir().rmdir(folder);
+        });
+
+        MessageCatcher catcher;
+        QString dirPath, filePath, drive;
+        QStringList fileNames;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            auto *files = child<FileList>(dlg, "lstFiles");
+            if (kind == "drive") {
+                pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(folder));
+            } else {
+                QListWidgetItem *item = folderItem(dirs, folder);
+                if (kind == "removed")
+                    QDir().rmdir(folder);
+                dblClickItem(dirs, item);
+            }
+            dirPath = dirs->path();
+            filePath = files->path();
+            fileNames = names(files);
+            drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
+        }));
+        QCOMPARE(catcher.texts.size(), 1);
+        const QString message = catcher.texts.first();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(message));
+        QVERIFY2(message.contains("can't be read: "), qPrintable(message));
+        QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
+        QCOMPARE(filePath, dirPath);
+        QCOMPARE(fileNames, (QStringList{".hidden", "alpha.txt", "Beta.txt"}));
+        QCOMPARE(drive, nativeRootOf(top_));
+    }
+};
+
+QTEST_MAIN(TestBrowseDirs)
+#include "test_browse_dirs.moc"
