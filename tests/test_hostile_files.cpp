@@ -1,0 +1,297 @@
+// Hostile input files through the real windows: the path goes into the main
+// window, stArt is pressed, and the click returns once the whole run is over.
+// Each case then checks what the user was shown, and that the main window
+// still does a good run afterwards.
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "count_label.h"
+#include "gui_support.h"
+#include "main_window.h"
+#include "shared_state.h"
+
+#include <unistd.h>
+
+#ifndef LONG_LINE_MB
+#define LONG_LINE_MB 50
+#endif
+
+namespace {
+
+// What one press of stArt showed.
+struct Run
+{
+    QStringList windows;   // the windows shown, by name, in order
+    QString lines, strings, sitez;   // the status dialog's final counts
+    QStringList messages;
+};
+
+// Watches a run from outside: every window as it is shown, and the status
+// dialog's counts as it unloads.
+class RunWatcher : public QObject
+{
+public:
+    explicit RunWatcher(Run &run) : run_(run) { qApp->installEventFilter(this); }
+    ~RunWatcher() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *form = event->type() == QEvent::Show ? qobject_cast<ui::Form *>(object) : nullptr;
+        if (!form)
+            return false;
+        run_.windows << form->objectName();
+        if (form->objectName() == "dlgWorking") {
+            connect(form, &ui::Form::unloadedNow, this, [this, form] {
+                run_.lines = form->findChild<QLabel *>("TotalLines")->text();
+                run_.strings = form->findChild<QLabel *>("TotalStrings")->text();
+                run_.sitez = form->findChild<QLabel *>("TotalSitez")->text();
+            });
+        }
+        return false;
+    }
+
+private:
+    Run &run_;
+};
+
+bool sameState(const SharedState &a, const SharedState &b)
+{
+    for (int i = 0; i < SharedState::TableSize; ++i) {
+        if (a.Tokens[i] != b.Tokens[i] || a.Urls[i] != b.Urls[i])
+            return false;
+    }
+    return a.TokenIndex == b.TokenIndex && a.TokenFresh == b.TokenFresh && a.UrlIndex == b.UrlIndex
+           && a.PathJoined == b.PathJoined && a.SecondsElapsed == b.SecondsElapsed
+           && a.ScreenHalfWidth == b.ScreenHalfWidth && a.ScreenHalfHeight == b.ScreenHalfHeight;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+enum class Make { File, Nothing, Folder, Locked };
+
+const QString Unnamed =
+    "No input file is named. Type the path of a file into the box, or pick one with bRoWsE.";
+
+} // namespace
+
+Q_DECLARE_METATYPE(Make)
+
+class TestHostileFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QPointer<Quarvel> window_;
+
+    template <class T>
+    T *child(const char *name) { return window_->findChild<T *>(name); }
+
+    Run start(const QString &path)
+    {
+        child<QLineEdit>("txtFileName")->setText(path);
+        Run run;
+        RunWatcher watcher(run);
+        MessageCatcher catcher;
+        child<QPushButton>("btnStart")->click();
+        run.messages = catcher.texts;
+        return run;
+    }
+
+    QStringList listed()
+    {
+        QStringList items;
+        auto *list = child<QListWidget>("lstSitesList");
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        return items;
+    }
+
+    QString prepare(Make make, const QString &name, const QByteArray &bytes)
+    {
+        const QString path = name.isEmpty() ? QString() : dir_.filePath(name);
+        switch (make) {
+        case Make::File:
+            QDir().mkpath(QFileInfo(path).path());
+            writeFile(QFileInfo(path).path(), QFileInfo(path).fileName(), bytes);
+            break;
+        case Make::Nothing:
+            break;
+        case Make::Folder:
+            QDir().mkpath(path);
+            break;
+        case Make::Locked:
+            writeFile(dir_.path(), name, bytes);
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+            break;
+        }
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void init()
+    {
+        shared() = SharedState{};
+        window_ = new Quarvel;
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+
+    void cleanup() { delete window_; }
+
+    // Files that can't be opened: one message naming the path and the
+    // reason, the status dialog goes, no filtering, nothing else changes.
+    void unreadable_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");   // after the path; empty: no path given
+        QTest::newRow("empty path") << Make::Nothing << QString() << QString();
+        QTest::newRow("missing file") << Make::Nothing << "missing.txt" << "No such file or directory";
+        QTest::newRow("missing, spaces and non-ASCII") << Make::Nothing << "no such/fïlé 名前.txt"
+                                                       << "No such file or directory";
+        QTest::newRow("a folder") << Make::Folder << "folder" << "it is a folder, not a file";
+        QTest::newRow("no permission") << Make::Locked << "locked.txt" << "Permission denied";
+    }
+
+    void unreadable()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        if (make == Make::Locked && geteuid() == 0)
+            QSKIP("root reads every file");
+        const QString path = prepare(make, name, "www.abc.com z\n");
+        const SharedState before = shared();
+
+        const Run run = start(path);
+        const QString expected = path.isEmpty() ? Unnamed : QString("Can't read \"%1\": %2.").arg(path, reason);
+        QCOMPARE(run.messages, QStringList{expected});
+        QCOMPARE(run.windows, QStringList{"dlgWorking"});   // no filter dialog
+        QCOMPARE(run.lines, QString("0"));
+        QVERIFY(!ui::form("dlgWorking"));
+        QCOMPARE(child<QLineEdit>("txtFileName")->text(), path);
+        QVERIFY(listed().isEmpty());
+        QVERIFY(!child<QListWidget>("lstSitesList")->isVisible());
+        QVERIFY(sameState(shared(), before));
+
+        goodRunAfterwards();
+    }
+
+    // Files that open: the counts, the message if any, and the list.
+    void readable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("message");   // a part of the one message, or empty for none
+
+        QTest::newRow("empty file") << "empty.txt" << QByteArray() << "0" << QStringList() << QString();
+        QTest::newRow("only line breaks") << "breaks.txt" << QByteArray("\n\r\n\r\r\n\n") << "5"
+                                          << QStringList() << QString();
+
+        QByteArray binary;
+        for (int b = 0; b < 256; ++b)
+            binary += char(b);
+        binary += QByteArray("\n\0\0www.abc.com\0\1\2", 18);
+        QTest::newRow("binary with NUL bytes") << "binary.bin" << binary << "4"
+                                               << QStringList{"www.abc.com"} << QString();
+
+        // Bytes that are not UTF-8 keep one character each; UTF-8 is decoded.
+        QTest::newRow("invalid UTF-8") << "latin1.txt"
+                                       << QByteArray("one.abc.com /caf\xe9\xff\ntwo.abc.com /caf\xc3\xa9\n")
+                                       << "2" << QStringList{QString::fromUtf8("one.abc.com/café\u00ff"),
+                                                             QString::fromUtf8("two.abc.com/café")}
+                                       << QString();
+        QTest::newRow("CR-only line ends") << "cr.txt" << QByteArray("one.abc.com z\r\rtwo.abc.com z\r") << "3"
+                                           << QStringList{"one.abc.com", "two.abc.com"} << QString();
+
+        // Mostly one token, so the line costs a yield per character and little else.
+        const QByteArray longLine = QByteArray(LONG_LINE_MB << 20, 'x') + " www.abc.com z";
+        QTest::newRow("one long line") << "long.txt" << longLine << "1" << QStringList{"www.abc.com"} << QString();
+
+        // Each line takes two slots, so the site of line 401 takes the last one.
+        QByteArray million;
+        million.reserve(20'000'000);
+        QStringList first401;
+        for (int i = 1; i <= 1'000'000; ++i) {
+            const QByteArray host = "h" + QByteArray::number(i) + ".abc.com";
+            million += host + " x\n";
+            if (i <= 401)
+                first401 << host;
+        }
+        const QString fullPath = dir_.filePath("million.txt");
+        QTest::newRow("a million short lines") << "million.txt" << million << "400" << first401
+                                               << QString("Reading stopped at line 401 of \"%1\". The results cover "
+                                                          "the lines before it and the first part of line 401.")
+                                                      .arg(fullPath);
+
+        QTest::newRow("spaces and non-ASCII in the path") << "a folder/ünï cödé 名前 x.txt"
+                                                          << QByteArray("see www.abc.com now\n") << "1"
+                                                          << QStringList{"www.abc.com"} << QString();
+    }
+
+    void readable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = prepare(Make::File, name, bytes);
+
+        const Run run = start(path);
+        if (message.isEmpty()) {
+            QCOMPARE(run.messages, QStringList());
+        } else {
+            QCOMPARE(run.messages.size(), 1);
+            QVERIFY2(run.messages[0].contains(message), qPrintable(run.messages[0]));
+        }
+        QCOMPARE(run.windows, (QStringList{"dlgWorking", "dlgFilter"}));
+        QTEST(run.lines, "lines");
+        QVERIFY(countValue(run.sitez) <= SharedState::TableLast);
+        QFETCH(QStringList, items);
+        QCOMPARE(sorted(listed()), sorted(items));
+        QVERIFY(child<QListWidget>("lstSitesList")->isVisible());
+        QVERIFY(!ui::form("dlgWorking"));
+        QVERIFY(!ui::form("dlgFilter"));
+
+        if (shared().TokenIndex > SharedState::TableLast) {
+            // The table stays full for later runs, which say so at once...
+            const Run more = start(writeFile(dir_.path(), "more.txt", "x.y.z w\n"));
+            QCOMPARE(more.messages.size(), 1);
+            QVERIFY(more.messages[0].contains("stopped at line 1 of"));
+            // ...until Quarvel is restarted.
+            shared() = SharedState{};
+        }
+        goodRunAfterwards();
+    }
+
+private:
+    void goodRunAfterwards()
+    {
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList before = listed();
+        const Run run = start(writeFile(dir_.path(), "good.txt", "see www.good.org now\n"));
+        QCOMPARE(run.messages, QStringList());
+        QCOMPARE(run.windows, (QStringList{"dlgWorking", "dlgFilter"}));
+        QCOMPARE(run.lines, QString("1"));
+        const QStringList after = listed();
+        QCOMPARE(after.count("www.good.org"), 1);
+        for (const QString &item : before)
+            QVERIFY(after.contains(item));
+    }
+};
+
+QTEST_MAIN(TestHostileFiles)
+#include "test_hostile_files.moc"
