@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "shared_state.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef LONG_LINE_MB
@@ -76,7 +77,7 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-enum class Make { File, Nothing, Folder, Locked };
+enum class Make { File, Nothing, Folder, Locked, Fifo };
 
 const QString Unnamed =
     "No input file is named. Type the path of a file into the box, or pick one with bRoWsE.";
@@ -128,6 +129,10 @@ class TestHostileFiles : public QObject
         case Make::Folder:
             QDir().mkpath(path);
             break;
+        case Make::Fifo:
+            if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+                qFatal("can't make the pipe %s", qPrintable(path));
+            break;
         case Make::Locked:
             writeFile(dir_.path(), name, bytes);
             QFile::setPermissions(path, QFileDevice::WriteOwner);
@@ -162,6 +167,9 @@ private slots:
                                                        << "No such file or directory";
         QTest::newRow("a folder") << Make::Folder << "folder" << "it is a folder, not a file";
         QTest::newRow("no permission") << Make::Locked << "locked.txt" << "Permission denied";
+        // Opening a pipe waits for a writer, and a device may never end.
+        QTest::newRow("a named pipe") << Make::Fifo << "pipe" << "it is not a regular file";
+        QTest::newRow("an endless device") << Make::Nothing << "/dev/zero" << "it is not a regular file";
     }
 
     void unreadable()

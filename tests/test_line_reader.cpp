@@ -60,6 +60,7 @@ private slots:
         QTest::newRow("empty path") << QString() << "no file name was given";
         QTest::newRow("missing file") << "/nonexistent/quarvel-input.txt" << "No such file or directory";
         QTest::newRow("a folder") << QDir::tempPath() << "it is a folder, not a file";
+        QTest::newRow("a device") << "/dev/zero" << "it is not a regular file";   // would never end
     }
 
     void openFailures()

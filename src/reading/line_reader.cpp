@@ -31,6 +31,12 @@ bool LineReader::open(const QString &path)
         error_ = QStringLiteral("it is a folder, not a file");
         return false;
     }
+    // Opening a named pipe waits for a writer and a device may never end, so
+    // either would hang the run; only a plain file is read.
+    if (info.exists() && !info.isFile()) {
+        error_ = QStringLiteral("it is not a regular file");
+        return false;
+    }
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly)) {
         error_ = file_.errorString();
