@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -31,16 +32,25 @@ double logicalDpi()
     return dpi > 0 ? dpi : 96.0;
 }
 
-// The designs were laid out for an 8-point system font; Qt's larger default
-// would cut captions off at their designed widths.
+// The designs were laid out for an 8-point system font narrower than the
+// fonts Qt finds today, which would cut captions off at their designed widths.
+// So the font is squeezed sideways until the tightest caption of the designs
+// fits the width it was given, whatever font the machine has.
 void useDesignFont()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
+    const QString tightest = QStringLiteral("Possible strings:");
+    const int room = toPixels(1155) - 2;
     QFont font = QApplication::font();
     font.setPointSizeF(8);
+    for (int stretch = 100; stretch >= 70; stretch -= 2) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(tightest) <= room)
+            break;
+    }
     QApplication::setFont(font);
 }
 
