@@ -1,10 +1,12 @@
 // The whole reading phase of the address text in the real status dialog,
 // against its floor: as many yields and repaint-now calls in a bare loop on
-// the same dialog. What lies between the two is the reading itself.
+// the same dialog, each repaint showing one changed count. What lies between
+// the two is the reading itself.
 
 #include <benchmark/benchmark.h>
 
 #include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 
@@ -125,13 +127,18 @@ void BM_ReadingFloor(benchmark::State &state)
         DlgWorking *dialog = newDialog();
         Stopwatch watch(dialog);
         QTimer::singleShot(0, dialog, [&] {
+            // Each repaint-now shows one count that changed, as every one
+            // in the run does: the floor is what showing the counts costs.
+            auto *count = dialog->findChild<QLabel *>(QStringLiteral("TotalStrings"));
             watch.start();
             qint64 repainted = 0;
             for (qint64 i = 1; i <= calls.yields; ++i) {
                 ui::yield();
                 // Repaints spread evenly between the yields, as in the run.
-                for (; repainted * calls.yields < i * calls.repaints; ++repainted)
+                for (; repainted * calls.yields < i * calls.repaints; ++repainted) {
+                    count->setText(countText(double(repainted + 1)));
                     dialog->Form::repaintNow();
+                }
             }
             watch.stop();
             dialog->unload();
