@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build-fuzz
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUARVEL_FUZZ=ON -DBUILD_TESTING=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DQUARVEL_FUZZ=ON -DBUILD_TESTING=OFF -DQUARVEL_BENCH=OFF
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target quarvel_fuzz
 

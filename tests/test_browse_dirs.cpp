@@ -90,7 +90,8 @@ void pickDrive(QComboBox *drives, const QString &name)
 
 QString nativeRootOf(const QString &path)
 {
-    return QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    const QString root = QStorageInfo(path).rootPath();
+    return QDir::toNativeSeparators(root.isEmpty() ? QDir::rootPath() : root);
 }
 
 } // namespace
@@ -326,7 +327,7 @@ private slots:
         QTest::newRow("folder double-clicked") << "dblclick" << top_ + "/sub" << QStringList{"inner.txt"};
         QTest::newRow("folder opened by Enter") << "enter" << top_ + "/other" << QStringList{"b.txt"};
         QTest::newRow("parent double-clicked") << "dblclick" << QFileInfo(top_).absolutePath() << QStringList{};
-        QTest::newRow("drive change") << "drive" << QStorageInfo(top_).rootPath() << QStringList{};
+        QTest::newRow("drive change") << "drive" << QDir::fromNativeSeparators(nativeRootOf(top_)) << QStringList{};
     }
 
     void listsFollow()

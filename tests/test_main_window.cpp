@@ -105,6 +105,18 @@ private slots:
         QCOMPARE(window_->minimumSize(), window_->maximumSize());
     }
 
+    // Centred on any screen, also one whose half in twips passes 16 bits.
+    void centredOnAnyScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QByteArray expected = qgetenv("QUARVEL_EXPECT_SCREEN_WIDTH");
+        if (!expected.isEmpty())
+            QCOMPARE(screen.width(), expected.toInt());
+        const int frameWidth = ui::toPixels(window_->Width());
+        QVERIFY(qAbs(window_->x() + frameWidth / 2 - screen.width() / 2) <= 1);
+        QVERIFY(window_->y() > 0 && window_->y() < screen.height() / 2);
+    }
+
     void focusOrder()
     {
         window_->activateWindow();

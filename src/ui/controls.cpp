@@ -1,6 +1,12 @@
 #include "controls.h"
 
 #include <QGroupBox>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStylePainter>
+#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +21,44 @@
 namespace ui {
 
 namespace {
+
+// A frame that draws itself once and then copies from that picture. Count
+// labels on it are transparent, so every change of a count repaints the frame
+// under the label; the style's frame drawing costs far more than the label.
+// The picture is transparent wherever the frame draws nothing, so what lies
+// under the frame still shows through.
+class Frame : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (picture_.isNull() || picture_.size() != size() * ratio) {
+            picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+            picture_.fill(Qt::transparent);
+            QStylePainter painter(&picture_, this);   // the frame's own font, palette and style
+            QStyleOptionGroupBox option;
+            initStyleOption(&option);
+            painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        }
+        QPainter painter(this);
+        const QRect area = event->rect();
+        painter.drawImage(area, picture_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        picture_ = QImage();   // title, font, palette, style or state changed
+        QGroupBox::changeEvent(event);
+    }
+
+private:
+    QImage picture_;
+};
 
 QWidget *make(const Control &row, QWidget *parent)
 {
@@ -42,7 +86,7 @@ QWidget *make(const Control &row, QWidget *parent)
         return list;
     }
     case Kind::Frame:
-        return new QGroupBox(caption, parent);
+        return new Frame(caption, parent);
     case Kind::ProgressBar: {
         auto *bar = new QProgressBar(parent);
         bar->setTextVisible(false);

@@ -44,9 +44,10 @@ QString DriveList::drive() const
 
 void DriveList::setDrive(const QString &path)
 {
-    const QString root = QDir::toNativeSeparators(QStorageInfo(path).rootPath());
+    QString root = QStorageInfo(path).rootPath();
     if (root.isEmpty())
-        return;
+        root = QDir::rootPath();   // no mount covers it, as inside a chroot
+    root = QDir::toNativeSeparators(root);
     int i = findText(root, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (i < 0) {
         // A volume the list missed, such as a bind mount: show it anyway.

@@ -1,0 +1,40 @@
+// Bringing the status dialog up to date on screen after one count changed:
+// its repaint-now against repainting the whole dialog.
+
+#include <benchmark/benchmark.h>
+
+#include <QLabel>
+#include <QTimer>
+
+#include "count_label.h"
+#include "dlg_working.h"
+#include "gui_bench.h"
+
+namespace {
+
+template <class Repaint>
+void afterOneCount(benchmark::State &state, Repaint repaint)
+{
+    DlgWorking *dialog = idleDialog();
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("TotalStrings"));
+    int count = 0;
+    for (auto _ : state) {
+        label->setText(countText(++count));
+        repaint(dialog);
+    }
+}
+
+void BM_RepaintNow(benchmark::State &state)
+{
+    afterOneCount(state, [](DlgWorking *d) { d->Form::repaintNow(); });
+}
+
+void BM_RepaintFull(benchmark::State &state)
+{
+    afterOneCount(state, [](DlgWorking *d) { d->repaint(); });
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintNow)->Name("repaint/now")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RepaintFull)->Name("repaint/full")->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The inputs the benchmarks read, built the same way on every run.
+
+// 800 lines, about 64 KB, each with words and one address. Every line takes
+// exactly one slot of the token table and its last line stores one site
+// mid-line, so the whole text fills the table to its last slot without
+// overflowing it and the filter pass examines every slot.
+QStringList addressText();
+
+// One 8 MB line with a path near its start: the path takes the rest of it.
+QString pathLine();
+
+// One 8 MB line of words without dots or separators: a boundary every few
+// characters, and every token cleared rather than stored.
+QString wordsLine();
+
+constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
