@@ -109,7 +109,7 @@ void checkStored(bool afterPass)
     }
     for (int i = int(stored.size()); i < s.TokenIndex; ++i)
         stored.push_back(s.Tokens[i]);
-    // Between lines the slot at TokenIndex and all after it are untouched.
+    // After a whole line the slot at TokenIndex and all after it are untouched.
     for (int i = s.TokenIndex; i <= SharedState::TableLast; ++i)
         CHECK(s.Tokens[i].isEmpty(), i);
 }
@@ -147,9 +147,10 @@ void run(const QString &path, const QByteArray &bytes)
     }
     checkStored(false);   // whole-table checks once a run: cheap enough to fuzz fast
     CHECK(!file.failed());
-    // Without a full table every line break but a final one starts a line.
+    // Without a full table each break (LF, CR LF, lone CR) ends one line,
+    // and bytes after the last break make one more.
     if (!full) {
-        qsizetype breaks = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
+        const qsizetype breaks = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
         const bool finalBreak = bytes.endsWith('\n') || bytes.endsWith('\r');
         CHECK(linesRead == breaks + (finalBreak || bytes.isEmpty() ? 0 : 1), linesRead, breaks);
     }
