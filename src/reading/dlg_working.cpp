@@ -12,15 +12,6 @@
 
 using namespace ui;
 
-namespace {
-
-QLabel *buildDialog(QWidget *dialog, const char *name)
-{
-    return dialog->findChild<QLabel *>(QString::fromUtf8(name));
-}
-
-} // namespace
-
 DlgWorking::DlgWorking()
     : Form({.caption = QStringLiteral("-= qUaRVeL =-"),
             .clientWidth = 6045,
@@ -68,7 +59,7 @@ DlgWorking::DlgWorking()
 
 QLabel *DlgWorking::label(const char *name) const
 {
-    return buildDialog(const_cast<DlgWorking *>(this), name);
+    return findChild<QLabel *>(QString::fromUtf8(name));
 }
 
 void DlgWorking::Form_Load()
