@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(shared().Tokens[SharedState::TableLast - 1], QString("w"));
     }
 
+    void siteInLastSlotEndingItsLine()
+    {
+        FakeDialog dialog;
+        for (int i = 0; i < SharedState::TableLast; ++i)
+            ParseLine("w", dialog);
+        QCOMPARE(ParseLine("a.b ", dialog), LineParsed::Whole);
+        QCOMPARE(shared().Tokens[SharedState::TableLast], QString("a.b"));
+        QCOMPARE(int(shared().TokenIndex), SharedState::TableSize);   // never further past the table
+        QCOMPARE(ParseLine("c", dialog), LineParsed::TableFull);
+        QCOMPARE(int(shared().TokenIndex), SharedState::TableSize);
+    }
+
     // A long path is appended without rescanning what it already holds.
     void longPathStaysOneToken()
     {

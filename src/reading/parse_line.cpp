@@ -70,6 +70,9 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
         }
     }
 
-    ++s.TokenIndex;
+    // The token being built keeps its slot; a site stored in the last slot
+    // has already moved the index past the table, and it goes no further.
+    if (s.TokenIndex <= SharedState::TableLast)
+        ++s.TokenIndex;
     return LineParsed::Whole;
 }
