@@ -14,6 +14,8 @@ fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target quarvel_fuzz
 
 mkdir -p "$BUILD_DIR/corpus"
-"$BUILD_DIR/tests/fuzz/quarvel_fuzz" -max_total_time="${FUZZ_SECONDS:-20}" -max_len=8192 \
+# A fixed seed by default, so a run is repeatable: the bounded run in
+# test.sh explores the same inputs every time. FUZZ_SEED=0 picks a new one.
+"$BUILD_DIR/tests/fuzz/quarvel_fuzz" -max_total_time="${FUZZ_SECONDS:-20}" -max_len=8192 -seed="${FUZZ_SEED:-1}" \
   -artifact_prefix="$BUILD_DIR/" -print_final_stats=1 \
   "$BUILD_DIR/corpus" tests/fuzz/seeds
