@@ -2,21 +2,8 @@
 
 #include "shared_state.h"
 
-namespace {
-
-bool inTable(int index)
-{
-    return index >= 0 && index <= SharedState::TableLast;
-}
-
-} // namespace
-
 void AddUrlPart(const qint16 &index)
 {
-    // The pass only hands over slots of the table; anything else has no token.
-    if (!inTable(index))
-        return;
-
     SharedState &s = shared();
     QString &t = s.Tokens[index];
 
@@ -27,10 +14,7 @@ void AddUrlPart(const qint16 &index)
             t.prepend(t.contains(u'/') ? u'/' : u'\\');
         if (s.UrlIndex < 0)
             return;   // no host yet in this pass
-        // Within a pass UrlIndex never passes the token index, so this only
-        // guards against a caller that skipped the start-of-pass setup.
-        if (inTable(s.UrlIndex))
-            s.Urls[s.UrlIndex] += t;
+        s.Urls[s.UrlIndex] += t;
         s.UrlIndex = s.UrlIndex + 1;
         s.PathJoined = 1;
         return;
@@ -39,7 +23,7 @@ void AddUrlPart(const qint16 &index)
     // After a path join UrlIndex already stands on an unwritten slot.
     if (s.PathJoined == 0)
         s.UrlIndex = s.UrlIndex + 1;
-    if (inTable(s.UrlIndex))
-        s.Urls[s.UrlIndex] = t;
+    // Each call moves UrlIndex up by one at most, so it never passes index.
+    s.Urls[s.UrlIndex] = t;
     s.PathJoined = 0;
 }

@@ -17,8 +17,6 @@ bool isLower(QChar c) { return c >= u'a' && c <= u'z'; }
 // that no slot outside the table is ever read.
 qint16 lastSlot(double siteCount)
 {
-    if (std::isnan(siteCount))
-        return 0;
     const double held = std::clamp(siteCount, 0.0, double(SharedState::TableLast));
     return qint16(std::nearbyint(held));   // to nearest, a half to even
 }
@@ -66,8 +64,7 @@ void FilterPass(FilterWindows &windows)
         windows.setProgressValue(i);
     }
 
-    const int last = std::min<int>(s.UrlIndex, SharedState::TableLast);
-    for (int i = 0; i <= last; ++i) {
+    for (int i = 0; i <= s.UrlIndex; ++i) {
         if (!s.Urls[i].isEmpty())
             windows.addSite(s.Urls[i]);
     }

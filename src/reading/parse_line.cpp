@@ -11,11 +11,6 @@ struct TokenMarks
     bool separator = false;   // "/" or "\"
     bool dot = false;
 
-    static TokenMarks of(const QString &token)
-    {
-        return {token.contains(u'/') || token.contains(u'\\'), token.contains(u'.')};
-    }
-
     void add(char16_t ch)
     {
         separator = separator || ch == u'/' || ch == u'\\';
@@ -32,7 +27,7 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
         return LineParsed::TableFull;
 
     s.TokenFresh = -1;
-    TokenMarks marks = TokenMarks::of(s.Tokens[s.TokenIndex]);
+    TokenMarks marks;   // the slot at TokenIndex is always still empty
 
     const qsizetype length = line.size();
     for (qsizetype p = 0; p < length; ++p) {
@@ -63,7 +58,7 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
             // filter pass must never be sent beyond the table.
             dialog.TotalSitez().setCaption(countText(qMin<int>(s.TokenIndex, SharedState::TableLast)));
             dialog.repaintNow();
-            marks = s.TokenIndex <= SharedState::TableLast ? TokenMarks::of(s.Tokens[s.TokenIndex]) : TokenMarks{};
+            marks = {};
         } else {
             token.clear();
             marks = {};

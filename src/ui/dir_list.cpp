@@ -13,11 +13,6 @@ namespace {
 
 constexpr int PathRole = Qt::UserRole;
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 DirList::DirList(QWidget *parent)

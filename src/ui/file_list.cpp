@@ -9,7 +9,7 @@ namespace ui {
 
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
-    , path_(QDir::cleanPath(QDir::currentPath()))
+    , path_(cleanAbsolute(QDir::currentPath()))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, &FileList::DblClick);
@@ -23,7 +23,7 @@ QString FileList::path() const
 
 bool FileList::setPath(const QString &path)
 {
-    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString target = cleanAbsolute(path);
     lastError_ = folderProblem(target);
     if (!lastError_.isEmpty()) {
         emit failed(lastError_);

@@ -28,4 +28,9 @@ QString folderProblem(const QString &path)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace ui

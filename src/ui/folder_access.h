@@ -8,4 +8,7 @@ namespace ui {
 // Qt's listings come back empty rather than failing, so the lists ask first.
 QString folderProblem(const QString &path);
 
+// The path made absolute and clean, in Qt's separators.
+QString cleanAbsolute(const QString &path);
+
 } // namespace ui

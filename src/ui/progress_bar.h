@@ -15,9 +15,6 @@ public:
     void setMin(int value);
     void setMax(int value);
     void setValue(int value);
-    int min() const { return min_; }
-    int max() const { return max_; }
-    int value() const { return value_; }
 
 private:
     void show();
