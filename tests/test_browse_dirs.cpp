@@ -14,6 +14,7 @@
 #include <functional>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -381,6 +382,70 @@ private slots:
         QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
         QCOMPARE(filePath, dirPath);
         QCOMPARE(drive, nativeRootOf(top_));
+    }
+
+    // When the system can't give the current folder, the picker opens in the
+    // home folder, else in the root, instead of climbing an empty path for ever.
+    void lostCurrentFolder_data()
+    {
+        QTest::addColumn<bool>("tooLong");    // else the folder was deleted
+        QTest::addColumn<bool>("haveHome");
+        QTest::newRow("deleted, home folder") << false << true;
+        QTest::newRow("deleted, no home folder") << false << false;
+        QTest::newRow("path too long, home folder") << true << true;
+    }
+
+    void lostCurrentFolder()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("a current folder that is gone is a Unix matter here");
+#else
+        QFETCH(bool, tooLong);
+        QFETCH(bool, haveHome);
+        const QString home = top_ + (haveHome ? "/other" : "/no-such-home");
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", savedHome); });
+
+        // A path too long is made with relative steps, as Qt would need the
+        // very path that the system won't give.
+        const QByteArray name(200, 'd');
+        int depth = 0;
+        const auto cleanUp = qScopeGuard([&] {
+            for (; depth > 0; --depth) {
+                if (chdir("..") != 0 || rmdir(name.constData()) != 0)
+                    qWarning("can't remove a test folder");
+            }
+        });
+        QVERIFY(QDir::setCurrent(top_));
+        if (tooLong) {
+            for (; depth < 25; ++depth)
+                QVERIFY(mkdir(name.constData(), 0700) == 0 && chdir(name.constData()) == 0);
+        } else {
+            QVERIFY(mkdir("gone", 0700) == 0 && chdir("gone") == 0);
+            QVERIFY(rmdir(qPrintable(top_ + "/gone")) == 0);
+        }
+        QCOMPARE(QDir::currentPath(), QString());
+
+        const QString expected = QDir::toNativeSeparators(haveHome ? home : QDir::rootPath());
+        QString dirPath, filePath, drive, firstFolder;
+        QStringList fileNames;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            auto *files = child<FileList>(dlg, "lstFiles");
+            dirPath = dirs->path();
+            firstFolder = dirs->item(0)->text();
+            filePath = files->path();
+            fileNames = names(files);
+            drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
+        }));
+        QCOMPARE(dirPath, expected);
+        QCOMPARE(firstFolder, QDir::toNativeSeparators(QDir::rootPath()));
+        QCOMPARE(filePath, expected);
+        if (haveHome)
+            QCOMPARE(fileNames, QStringList{"b.txt"});
+        QCOMPARE(drive, nativeRootOf(expected));
+#endif
     }
 
     void unreadable_data()

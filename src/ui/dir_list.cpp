@@ -17,7 +17,7 @@ constexpr int PathRole = Qt::UserRole;
 
 DirList::DirList(QWidget *parent)
     : QListWidget(parent)
-    , path_(cleanAbsolute(QDir::currentPath()))
+    , path_(startFolder())
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Opening on double-click only, whatever the desktop's single-click setting.
@@ -63,12 +63,11 @@ void DirList::fill()
 {
     clear();
 
-    QStringList chain;   // root first
-    for (QString p = path_;; p = QFileInfo(p).absolutePath()) {
-        chain.prepend(p);
-        if (QDir(p).isRoot())
-            break;
-    }
+    // Root first. Each step goes up one folder, so there are never more
+    // steps than the path has separators, whatever the file system answers.
+    QStringList chain{path_};
+    for (qsizetype up = path_.count(u'/'); up > 0 && !QDir(chain.first()).isRoot(); --up)
+        chain.prepend(QFileInfo(chain.first()).absolutePath());
 
     const QString indentStep = QStringLiteral("  ");
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);

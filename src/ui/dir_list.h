@@ -7,7 +7,7 @@ namespace ui {
 
 // A folder list: the folders from the root down to the current one, each
 // indented one step further, then the current folder's subfolders (hidden
-// ones too), sorted by name. Starts at the process's current folder.
+// ones too), sorted by name. Starts at startFolder().
 class DirList : public QListWidget
 {
     Q_OBJECT

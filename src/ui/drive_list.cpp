@@ -1,5 +1,7 @@
 #include "drive_list.h"
 
+#include "folder_access.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -32,7 +34,7 @@ DriveList::DriveList(QWidget *parent)
     : QComboBox(parent)
 {
     addItems(driveRoots());
-    setDrive(QDir::currentPath());
+    setDrive(startFolder());
     // activated, unlike currentIndexChanged, comes only from the user.
     connect(this, &QComboBox::activated, this, &DriveList::Change);
 }

@@ -7,7 +7,7 @@ namespace ui {
 
 // The machine's drives: its mounted volumes, or its drive letters on Windows.
 // Each drive is named by its root folder ("/", "/home", "C:\"), which the
-// directory list takes as a path. Starts at the drive of the current folder.
+// directory list takes as a path. Starts at the drive of startFolder().
 class DriveList : public QComboBox
 {
     Q_OBJECT

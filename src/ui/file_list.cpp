@@ -9,7 +9,7 @@ namespace ui {
 
 FileList::FileList(QWidget *parent)
     : QListWidget(parent)
-    , path_(cleanAbsolute(QDir::currentPath()))
+    , path_(startFolder())
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, &FileList::DblClick);

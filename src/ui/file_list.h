@@ -6,7 +6,7 @@
 namespace ui {
 
 // Every file of one folder, hidden ones too, sorted by name; no name pattern
-// leaves any out. Starts at the process's current folder.
+// leaves any out. Starts at startFolder().
 class FileList : public QListWidget
 {
     Q_OBJECT

@@ -33,4 +33,14 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+QString startFolder()
+{
+    // An empty current path would make every relative lookup meaningless.
+    for (const QString &folder : {QDir::currentPath(), QDir::homePath()}) {
+        if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return QDir::rootPath();
+}
+
 } // namespace ui

@@ -11,4 +11,9 @@ QString folderProblem(const QString &path);
 // The path made absolute and clean, in Qt's separators.
 QString cleanAbsolute(const QString &path);
 
+// Where the lists open: the process's current folder, clean and absolute.
+// When the system can't give it (the folder was deleted, or its path is too
+// long) they open in the home folder, else in the root.
+QString startFolder();
+
 } // namespace ui
