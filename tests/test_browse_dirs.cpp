@@ -283,7 +283,8 @@ private slots:
     {
         QString name;
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(QDir::rootPath()));
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            dblClickItem(dirs, dirs->item(0));   // the root, at the top of the chain
             auto *files = child<FileList>(dlg, "lstFiles");
             if (files->count() > 0) {
                 name = files->item(0)->text();
@@ -328,7 +329,8 @@ private slots:
         QTest::newRow("folder double-clicked") << "dblclick" << top_ + "/sub" << QStringList{"inner.txt"};
         QTest::newRow("folder opened by Enter") << "enter" << top_ + "/other" << QStringList{"b.txt"};
         QTest::newRow("parent double-clicked") << "dblclick" << QFileInfo(top_).absolutePath() << QStringList{};
-        QTest::newRow("drive change") << "drive" << QDir::fromNativeSeparators(nativeRootOf(top_)) << QStringList{};
+        // Another drive than the one shown; any folder serves as its root.
+        QTest::newRow("drive change") << "drive" << top_ + "/other" << QStringList{"b.txt"};
     }
 
     void listsFollow()
@@ -359,6 +361,27 @@ private slots:
         QCOMPARE(filePath, dirPath);
         if (!expectedFiles.isEmpty())
             QCOMPARE(fileNames, expectedFiles);
+    }
+
+    // The combo box reports a pick of the entry already shown too; that is
+    // no drive change, so the lists stay in their folder.
+    void sameDriveKeepsFolder()
+    {
+        QString dirPath, filePath;
+        int changes = -1;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
+            dblClickItem(dirs, folderItem(dirs, top_ + "/sub"));
+            QSignalSpy changed(dirs, &DirList::Change);
+            auto *drives = child<QComboBox>(dlg, "driveBrowseDrives");
+            pickDrive(drives, drives->currentText());
+            changes = changed.count();
+            dirPath = dirs->path();
+            filePath = child<FileList>(dlg, "lstFiles")->path();
+        }));
+        QCOMPARE(changes, 0);
+        QCOMPARE(dirPath, at("sub"));
+        QCOMPARE(filePath, dirPath);
     }
 
     void secondBrowseStartsAtCurrentFolder()

@@ -35,8 +35,14 @@ DriveList::DriveList(QWidget *parent)
 {
     addItems(driveRoots());
     setDrive(startFolder());
-    // activated, unlike currentIndexChanged, comes only from the user.
-    connect(this, &QComboBox::activated, this, &DriveList::Change);
+    // activated, unlike currentIndexChanged, comes only from the user, but
+    // also when the user picks the drive already shown, which is no change.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index == shown_)
+            return;
+        shown_ = index;
+        emit Change();
+    });
 }
 
 QString DriveList::drive() const
@@ -57,6 +63,7 @@ void DriveList::setDrive(const QString &path)
         i = count() - 1;
     }
     setCurrentIndex(i);
+    shown_ = i;
 }
 
 } // namespace ui

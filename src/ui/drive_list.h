@@ -21,7 +21,10 @@ public:
     void setDrive(const QString &path);
 
 signals:
-    void Change();   // the user picked a drive
+    void Change();   // the user picked another drive
+
+private:
+    int shown_ = -1;   // the drive the lists were last sent to
 };
 
 } // namespace ui
