@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 // Answers message boxes while a modal call runs: every box that comes up is
@@ -18,12 +19,15 @@ public:
             if (!box)
                 return;
             texts << box->text();
+            const QRect screen = box->screen()->availableGeometry();
+            fitted << (box->frameGeometry().width() <= screen.width() && box->frameGeometry().height() <= screen.height());
             box->accept();
         });
         timer_.start();
     }
 
     QStringList texts;
+    QList<bool> fitted;   // each box fitted on its screen
 
 private:
     QTimer timer_;

@@ -24,6 +24,7 @@
 #include "file_list.h"
 #include "gui_support.h"
 #include "main_window.h"
+#include "message_path.h"
 
 using namespace ui;
 
@@ -478,6 +479,7 @@ private slots:
         QTest::newRow("folder removed meanwhile") << "removed" << "gone";
         QTest::newRow("folder without permissions") << "locked" << "locked";
         QTest::newRow("drive that can't be read") << "drive" << "no-such-drive";
+        QTest::newRow("drive named by 5000 characters") << "drive" << QString(5000, u'n');
     }
 
     void unreadable()
@@ -522,8 +524,9 @@ private slots:
             drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
         }));
         QCOMPARE(catcher.texts.size(), 1);
+        QCOMPARE(catcher.fitted, QList<bool>{true});
         const QString message = catcher.texts.first();
-        QVERIFY2(message.contains(QDir::toNativeSeparators(folder)), qPrintable(message));
+        QVERIFY2(message.contains(messagePath(QDir::toNativeSeparators(folder))), qPrintable(message));
         QVERIFY2(message.contains("can't be read: "), qPrintable(message));
         QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
         QCOMPARE(filePath, dirPath);

@@ -30,6 +30,7 @@ struct Run
     QStringList windows;   // the windows shown, by name, in order
     QString lines, strings, sitez;   // the status dialog's final counts
     QStringList messages;
+    QList<bool> fitted;   // each message box fitted on the screen
 };
 
 // Watches a run from outside: every window as it is shown, and the status
@@ -104,6 +105,7 @@ class TestHostileFiles : public QObject
         MessageCatcher catcher;
         child<QPushButton>("btnStart")->click();
         run.messages = catcher.texts;
+        run.fitted = catcher.fitted;
         return run;
     }
 
@@ -193,6 +195,21 @@ private slots:
         QVERIFY(!child<QListWidget>("lstSitesList")->isVisible());
         QVERIFY(sameState(shared(), before));
 
+        goodRunAfterwards();
+    }
+
+    // A path of thousands of characters is named by its start and end, the
+    // reason stays whole, and the box stays on the screen.
+    void longPathInMessage()
+    {
+        QString path = dir_.path();
+        while (path.size() < 5000)
+            path += u'/' + QString(200, u'd');
+        path += "/f.txt";
+        const Run run = start(path);
+        const QString shown = path.left(60) + QChar(0x2026) + path.right(99);
+        QCOMPARE(run.messages, QStringList{QString("Can't read \"%1\": File name too long.").arg(shown)});
+        QCOMPARE(run.fitted, QList<bool>{true});
         goodRunAfterwards();
     }
 

@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "dlg_filter.h"
 #include "line_reader.h"
+#include "message_path.h"
 #include "performance_meter.h"
 #include "shared_state.h"
 
@@ -75,12 +76,13 @@ void DlgWorking::EventStarter_Timer()
 
     const auto *fileName = control<QLineEdit>(QStringLiteral("Quarvel"), QStringLiteral("txtFileName"));
     const QString path = fileName ? fileName->text() : QString();
+    const QString named = messagePath(path);
     LineReader file;
     if (!file.open(path)) {
         PerformanceMeter->stop();
         showMessage(this, path.isEmpty()
             ? tr("No input file is named. Type the path of a file into the box, or pick one with bRoWsE.")
-            : tr("Can't read \"%1\": %2.").arg(path, file.error()));
+            : tr("Can't read \"%1\": %2.").arg(named, file.error()));
         unload();
         return;
     }
@@ -110,10 +112,10 @@ void DlgWorking::EventStarter_Timer()
                              "The table stays full for later runs, so restart Quarvel to read more.")
                               .arg(SharedState::TableSize)
                               .arg(lineNumber)
-                              .arg(path, lineStarted ? tr(" and the first part of line %1").arg(lineNumber) : QString()));
+                              .arg(named, lineStarted ? tr(" and the first part of line %1").arg(lineNumber) : QString()));
     } else if (readFailed) {
         showMessage(this, tr("Reading \"%1\" failed after line %2: %3.\n\nThe results cover the lines read before it.")
-                              .arg(path)
+                              .arg(named)
                               .arg(lineNumber)
                               .arg(file.error()));
     }

@@ -1,5 +1,7 @@
 #include "folder_access.h"
 
+#include "message_path.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +27,7 @@ QString folderProblem(const QString &path)
     if (reason.isEmpty())
         return {};
     return QStringLiteral("The folder %1 can't be read: %2.")
-        .arg(QDir::toNativeSeparators(path), reason);
+        .arg(messagePath(QDir::toNativeSeparators(path)), reason);
 }
 
 QString cleanAbsolute(const QString &path)

@@ -1,0 +1,24 @@
+#include "message_path.h"
+
+namespace ui {
+
+namespace {
+constexpr qsizetype HeadChars = 60;
+constexpr qsizetype TailChars = 99;
+} // namespace
+
+QString messagePath(const QString &path)
+{
+    if (path.size() <= HeadChars + 1 + TailChars)
+        return path;
+    // Neither cut splits a character that takes two 16-bit units.
+    qsizetype head = HeadChars;
+    if (path[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = path.size() - TailChars;
+    if (path[tail].isLowSurrogate())
+        ++tail;
+    return path.left(head) + QChar(0x2026) + path.mid(tail);
+}
+
+} // namespace ui
