@@ -239,6 +239,26 @@ private slots:
         QVERIFY(!anyDefault);
     }
 
+    void designTable_data()
+    {
+        QTest::addColumn<DesignRow>("row");
+        const auto row = [](const char *name, const char *kind, QRect twips, const char *caption = "") {
+            QTest::newRow(name) << DesignRow{name, kind, twips, caption};
+        };
+        row(name::dirBrowseDirs, "ui::DirList", {0, 120, 3315, 3405});
+        row(name::btnSelect, "QPushButton", {3390, 3555, 975, 375}, "&Select");
+        row(name::btnCancel, "QPushButton", {4740, 3555, 975, 375}, "&Cancel");
+        row(name::driveBrowseDrives, "ui::DriveList", {0, 3585, 3345, 315});
+        row(name::lstFiles, "ui::FileList", {3375, 120, 2325, 3375});
+    }
+
+    void designTable()
+    {
+        QFETCH(DesignRow, row);
+        BrowseDirs dialog;
+        checkDesignRow(&dialog, row);
+    }
+
     void pick_data()
     {
         QTest::addColumn<QString>("folder");   // empty: where the picker opens
