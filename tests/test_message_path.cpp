@@ -11,17 +11,17 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("shown");
 
-        const QString head(60, u'h'), tail(99, u't');
+        const QString head(30, u'h'), tail(49, u't');
         const QString ellipsis(QChar(0x2026));
         const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");   // one character, two 16-bit units
         QTest::newRow("short") << "/tmp/a b/ü.txt" << "/tmp/a b/ü.txt";
         QTest::newRow("longest kept whole") << head + u'm' + tail << head + u'm' + tail;
         QTest::newRow("one more is cut") << head + "mm" + tail << head + ellipsis + tail;
-        QTest::newRow("5000 characters") << head + QString(4841, u'm') + tail << head + ellipsis + tail;
-        QTest::newRow("pair at the head's cut") << head.left(59) + pair + QString(50, u'm') + tail
-                                                << head.left(59) + ellipsis + tail;
-        QTest::newRow("pair at the tail's cut") << head + QString(50, u'm') + pair + tail.left(98)
-                                                << head + ellipsis + tail.left(98);
+        QTest::newRow("5000 characters") << head + QString(4921, u'm') + tail << head + ellipsis + tail;
+        QTest::newRow("pair at the head's cut") << head.left(29) + pair + QString(50, u'm') + tail
+                                                << head.left(29) + ellipsis + tail;
+        QTest::newRow("pair at the tail's cut") << head + QString(50, u'm') + pair + tail.left(48)
+                                                << head + ellipsis + tail.left(48);
     }
 
     void shortened()

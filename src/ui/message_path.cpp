@@ -3,8 +3,8 @@
 namespace ui {
 
 namespace {
-constexpr qsizetype HeadChars = 60;
-constexpr qsizetype TailChars = 99;
+constexpr qsizetype HeadChars = 30;
+constexpr qsizetype TailChars = 49;
 } // namespace
 
 QString messagePath(const QString &path)
