@@ -137,6 +137,33 @@ private slots:
         goodRunAfterwards();
     }
 
+    // Cut short while its second line is read: a message says the file
+    // changed, and what was read is still filtered and listed.
+    void fileChangesWhileRead()
+    {
+        const QByteArray text = "one.abc.com z\n" + QByteArray(200'000, 'x') + "\ntwo.abc.com z\n";
+        const QString path = writeFile(dir_.path(), "changing.txt", text);
+        QTimer shrink;
+        shrink.setInterval(0);
+        connect(&shrink, &QTimer::timeout, this, [&] {
+            const QWidget *dialog = ui::form(name::dlgWorking);
+            if (!dialog || caption(dialog, name::TotalLines) != "1")
+                return;
+            shrink.stop();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadWrite) || !file.resize(20))
+                qFatal("can't shrink %s", qPrintable(path));
+        });
+        shrink.start();
+        const Run run = start(path);
+        QCOMPARE(run.messages, QStringList{QString("The file \"%1\" changed while it was read.\n\n"
+                                                   "The results may mix its old and new content.").arg(path)});
+        QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
+        QCOMPARE(run.lines, QString("2"));
+        QCOMPARE(listed(), QStringList{"one.abc.com"});
+        goodRunAfterwards();
+    }
+
     // Files that open: the counts, the message if any, and the list.
     void readable_data()
     {

@@ -1,30 +1,16 @@
 #include "line_reader.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
-namespace {
-
-constexpr qint64 ChunkBytes = 1 << 16;
-
-// One line's bytes as characters: UTF-8 when valid, else one per byte.
-QString decodeLine(const QByteArray &bytes)
-{
-    // Stateless, so every line is judged on its own; a byte order mark is
-    // kept as a character rather than silently dropped.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
-}
-
-} // namespace
+#include <cerrno>
+#include <sys/stat.h>
 
 bool LineReader::open(const QString &path)
 {
     close();
     error_.clear();
+    changed_ = false;
+    bytesRead_ = 0;
     if (path.isEmpty()) {
         error_ = QStringLiteral("no file name was given");
         return false;
@@ -45,6 +31,7 @@ bool LineReader::open(const QString &path)
         error_ = file_.errorString();
         return false;
     }
+    opened_ = stamp();
     return true;
 }
 
@@ -55,15 +42,46 @@ void LineReader::close()
     pos_ = 0;
 }
 
+// From the open file itself, so that a file renamed over its path meanwhile
+// doesn't count: the bytes read all came from the one that was opened.
+LineReader::Stamp LineReader::stamp() const
+{
+    struct stat st {};
+    if (::fstat(file_.handle(), &st) != 0)
+        return {};
+#ifdef Q_OS_LINUX
+    const qint64 nanoseconds = st.st_mtim.tv_nsec;
+#else
+    const qint64 nanoseconds = 0;
+#endif
+    return {qint64(st.st_size), qint64(st.st_mtime) * 1'000'000'000 + nanoseconds};
+}
+
 bool LineReader::fill()
 {
     if (!file_.isOpen() || failed())
         return false;
-    buffer_ = file_.read(ChunkBytes);
+    qint64 want = reads_.chunkBytes;
+    if (reads_.failAt >= 0) {
+        const qint64 left = reads_.failAt - file_.pos();
+        if (left <= 0) {
+            error_ = qt_error_string(EIO);
+            return false;
+        }
+        want = qMin(want, left);
+    }
+    buffer_ = file_.read(want);
     pos_ = 0;
-    if (buffer_.isEmpty() && file_.error() != QFileDevice::NoError)
+    bytesRead_ += buffer_.size();
+    if (!buffer_.isEmpty())
+        return true;
+    if (file_.error() != QFileDevice::NoError) {
         error_ = file_.errorString();
-    return !buffer_.isEmpty();
+    } else {
+        const Stamp now = stamp();
+        changed_ = changed_ || now != opened_ || now.size < bytesRead_;
+    }
+    return false;
 }
 
 bool LineReader::atEnd()
@@ -71,26 +89,38 @@ bool LineReader::atEnd()
     return pos_ >= buffer_.size() && !fill();
 }
 
-QString LineReader::readLine()
+bool LineReader::readLine(LineText &line, const std::function<void()> &betweenReads)
 {
-    QByteArray line;
-    for (;;) {
-        if (pos_ >= buffer_.size() && !fill())
-            return decodeLine(line);
+    line.clear();
+    for (bool first = true;; first = false) {
+        if (pos_ >= buffer_.size()) {
+            if (!first && betweenReads)
+                betweenReads();
+            if (!fill()) {
+                if (failed()) {
+                    line.clear();
+                    return false;
+                }
+                line.finish();
+                return true;
+            }
+        }
         const char *data = buffer_.constData();
         const qsizetype size = buffer_.size();
         qsizetype end = pos_;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
-        line.append(data + pos_, end - pos_);
+        line.append(QByteArrayView(data + pos_, end - pos_));
         pos_ = end;
         if (end == size)
             continue;
         const bool cr = data[end] == '\r';
         ++pos_;
-        // A CR may be followed by the LF of a CR LF pair in the next chunk.
+        // A CR may be followed by the LF of a CR LF pair in the next read.
+        // Should that read fail, the line has still ended at its CR.
         if (cr && (pos_ < buffer_.size() || fill()) && buffer_[pos_] == '\n')
             ++pos_;
-        return decodeLine(line);
+        line.finish();
+        return true;
     }
 }

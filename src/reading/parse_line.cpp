@@ -2,6 +2,8 @@
 
 #include "shared_state.h"
 
+#include <utility>
+
 namespace {
 
 // What the token being built holds, kept up to date as characters are
@@ -18,9 +20,9 @@ struct TokenMarks
     }
 };
 
-} // namespace
-
-LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
+// The steps of one line, over its characters as nextPiece hands them out.
+template <class NextPiece>
+LineParsed parseLine(NextPiece nextPiece, ParseLineWindow &dialog)
 {
     SharedState &s = shared();
     if (s.TokenIndex > SharedState::TableLast)
@@ -29,39 +31,41 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
     s.TokenFresh = -1;
     TokenMarks marks;   // the slot at TokenIndex is always still empty
 
-    const qsizetype length = line.size();
-    for (qsizetype p = 0; p < length; ++p) {
-        // A site stored in the last slot leaves no room for the rest of the line.
-        if (s.TokenIndex > SharedState::TableLast)
-            return LineParsed::TableFull;
+    QStringView piece;
+    while (nextPiece(piece)) {
+        for (const QChar c : piece) {
+            // A site stored in the last slot leaves no room for the rest of the line.
+            if (s.TokenIndex > SharedState::TableLast)
+                return LineParsed::TableFull;
 
-        dialog.yield();
-        const char16_t ch = line[p].unicode();
-        QString &token = s.Tokens[s.TokenIndex];
+            dialog.yield();
+            const char16_t ch = c.unicode();
+            QString &token = s.Tokens[s.TokenIndex];
 
-        const bool boundary = !marks.separator && !isTokenChar(ch) && (s.TokenFresh != 0 || !token.isEmpty());
-        if (!boundary) {
-            s.TokenFresh = 0;
-            token.append(QChar(ch));
-            marks.add(ch);
-            continue;
-        }
+            const bool boundary = !marks.separator && !isTokenChar(ch) && (s.TokenFresh != 0 || !token.isEmpty());
+            if (!boundary) {
+                s.TokenFresh = 0;
+                token.append(c);
+                marks.add(ch);
+                continue;
+            }
 
-        raiseCount(dialog.TotalStrings());
-        dialog.repaintNow();
-
-        // At a boundary the token holds no separator, so the dot alone makes it a site.
-        if (marks.dot) {
-            ++s.TokenIndex;
-            s.TokenFresh = -1;
-            // Past the last slot there is no "next slot" to name, and the
-            // filter pass must never be sent beyond the table.
-            dialog.TotalSitez().setCaption(countText(qMin<int>(s.TokenIndex, SharedState::TableLast)));
+            raiseCount(dialog.TotalStrings());
             dialog.repaintNow();
-            marks = {};
-        } else {
-            token.clear();
-            marks = {};
+
+            // At a boundary the token holds no separator, so the dot alone makes it a site.
+            if (marks.dot) {
+                ++s.TokenIndex;
+                s.TokenFresh = -1;
+                // Past the last slot there is no "next slot" to name, and the
+                // filter pass must never be sent beyond the table.
+                dialog.TotalSitez().setCaption(countText(qMin<int>(s.TokenIndex, SharedState::TableLast)));
+                dialog.repaintNow();
+                marks = {};
+            } else {
+                token.clear();
+                marks = {};
+            }
         }
     }
 
@@ -70,4 +74,26 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
     if (s.TokenIndex <= SharedState::TableLast)
         ++s.TokenIndex;
     return LineParsed::Whole;
+}
+
+} // namespace
+
+LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
+{
+    bool given = false;
+    return parseLine([&](QStringView &piece) {
+        piece = line;
+        return !std::exchange(given, true);
+    }, dialog);
+}
+
+LineParsed ParseLine(LineText &line, ParseLineWindow &dialog)
+{
+    QString chars;
+    return parseLine([&](QStringView &piece) {
+        if (!line.takeChars(chars))
+            return false;
+        piece = chars;
+        return true;
+    }, dialog);
 }

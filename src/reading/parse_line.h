@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "count_label.h"
+#include "line_text.h"
 #include "separators.h"
 
 // What the tokenizer needs of the status dialog it runs in.
@@ -28,6 +29,10 @@ enum class LineParsed {
 // slot beyond it, the call stops and says so, and every token already stored
 // keeps its slot.
 LineParsed ParseLine(const QString &line, ParseLineWindow &dialog);
+
+// The same for a line as read, taking its characters a piece at a time so
+// that a long line is never held whole as characters.
+LineParsed ParseLine(LineText &line, ParseLineWindow &dialog);
 
 // A character that can belong to a host name or a path.
 constexpr bool isTokenChar(char16_t ch)

@@ -15,8 +15,11 @@ ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window, LineReade
     outcome.opened = true;
 
     qint64 lineNumber = 0;
+    LineText line;
     while (!file.atEnd()) {
-        const QString line = file.readLine();
+        // A line cut short by a failed read is neither tokenized nor counted.
+        if (!file.readLine(line, [&window] { window.yield(); }))
+            break;
         ++lineNumber;
         const bool begun = shared().TokenIndex <= SharedState::TableLast;
         if (ParseLine(line, window) == LineParsed::TableFull) {
@@ -33,6 +36,7 @@ ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window, LineReade
     outcome.readFailed = file.failed();
     if (outcome.readFailed)
         outcome.error = file.error();
+    outcome.changed = file.changed();
     file.close();
     return outcome;
 }
@@ -62,11 +66,15 @@ QString ReadingMessage(const QString &path, const ReadingOutcome &outcome)
             .arg(outcome.stoppedAt)
             .arg(path, firstPart);
     }
+    // One arg() for all, so that a "%2" in the path stays as it is.
     if (outcome.readFailed) {
         return tr("Reading \"%1\" failed after line %2: %3.\n\nThe results cover the lines read before it.")
-            .arg(path)
-            .arg(outcome.linesRead)
-            .arg(outcome.error);
+            .arg(path, QString::number(outcome.linesRead), outcome.error);
+    }
+    if (outcome.changed) {
+        return tr("The file \"%1\" changed while it was read.\n\n"
+                  "The results may mix its old and new content.")
+            .arg(path);
     }
     return {};
 }

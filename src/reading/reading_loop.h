@@ -28,11 +28,13 @@ struct ReadingOutcome
     bool stoppedLineBegun = false;// that line had stored tokens of its own
     bool readFailed = false;      // reading failed after linesRead lines
     QString error;                // why opening or reading failed
+    bool changed = false;         // the file changed while it was read to its end
 };
 
 // Opens the file at path, hands every line to ParseLine, counts it and
 // repaints, until the end of the file, a full token table or a read
-// failure. The reader is the caller's so that tests can shape its reads.
+// failure. The window yields between the reads of a long line as well.
+// The reader is the caller's so that tests can shape its reads.
 ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window, LineReader &file);
 ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window);
 
