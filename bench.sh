@@ -6,4 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 export BUILD_DIR=${BUILD_DIR:-build-bench}
 scripts/setup.sh
-exec "$BUILD_DIR/quarvel_bench" "$@"
+"$BUILD_DIR/quarvel_bench" "$@"
+# Peak memory for one huge line (LINE_MIB, 512 by default).
+"$BUILD_DIR/quarvel_line_memory" "${LINE_MIB:-512}"

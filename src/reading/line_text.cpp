@@ -1,11 +1,24 @@
 #include "line_text.h"
 
+#include <cstring>
+
 namespace {
+
+constexpr qsizetype PieceBytes = 1 << 16;
 
 // A byte order mark is kept as a character rather than silently dropped.
 QStringDecoder utf8Decoder()
 {
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+}
+
+// Decodes into text, reusing its room. The decoder carries a character
+// split between two calls over to the next.
+void decodeInto(QStringDecoder &decoder, QByteArrayView bytes, QString &text)
+{
+    text.resize(decoder.requiredSpace(bytes.size()));
+    const QChar *end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
 }
 
 } // namespace
@@ -17,7 +30,7 @@ LineText::LineText()
 
 void LineText::clear()
 {
-    pieces_.clear();
+    bytes_.clear();
     taken_ = 0;
     utf8_ = true;
     check_ = utf8Decoder();
@@ -26,12 +39,13 @@ void LineText::clear()
 
 void LineText::append(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
-        return;
-    pieces_.append(bytes.toByteArray());
+    // Grown by resize, which lets the allocator extend the block in place;
+    // append would copy a long line to a new block at every growth.
+    const qsizetype at = bytes_.size();
+    bytes_.resize(at + bytes.size());
+    memcpy(bytes_.data() + at, bytes.data(), bytes.size());
     if (utf8_) {
-        // The decoder carries a character split between pieces over to the next.
-        (void)QString(check_.decode(bytes));
+        decodeInto(check_, bytes, checked_);
         utf8_ = !check_.hasError();
     }
 }
@@ -41,27 +55,35 @@ void LineText::finish()
     // A character still unfinished at the line's end is not UTF-8; a byte
     // that can't continue one shows it.
     if (utf8_) {
-        (void)QString(check_.decode(QByteArrayView("\n", 1)));
+        decodeInto(check_, QByteArrayView("\n", 1), checked_);
         utf8_ = !check_.hasError();
     }
+    checked_ = QString();
 }
 
 QString LineText::toString() const
 {
-    QByteArray all;
-    for (const QByteArray &piece : pieces_)
-        all += piece;
     if (!utf8_)
-        return QString::fromLatin1(all);
+        return QString::fromLatin1(bytes_);
     QStringDecoder decoder = utf8Decoder();
-    return decoder.decode(all);
+    return decoder.decode(bytes_);
 }
 
 bool LineText::takeChars(QString &chars)
 {
-    if (taken_ >= pieces_.size())
+    if (taken_ >= bytes_.size()) {
+        bytes_ = QByteArray();
         return false;
-    QByteArray piece = std::move(pieces_[taken_++]);
-    chars = utf8_ ? QString(decoder_.decode(piece)) : QString::fromLatin1(piece);
+    }
+    const QByteArrayView piece = QByteArrayView(bytes_).sliced(taken_, qMin(PieceBytes, bytes_.size() - taken_));
+    taken_ += piece.size();
+    if (utf8_) {
+        decodeInto(decoder_, piece, chars);
+    } else {
+        chars.resize(piece.size());
+        QChar *out = chars.data();
+        for (const char byte : piece)
+            *out++ = QChar(uchar(byte));
+    }
     return true;
 }

@@ -2,15 +2,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
 #include <QStringDecoder>
 
-// One line as read: its bytes, kept in the pieces they were read in, and
-// how they become characters. A line that is valid UTF-8 is read as such;
-// any other line gets one character per byte, so no byte is lost. Held as
-// bytes, a line costs one byte per byte until it is tokenized, and the
-// tokenizer lets go of each piece as it takes its characters.
+// One line as read: its bytes, and how they become characters. A line that
+// is valid UTF-8 is read as such; any other line gets one character per
+// byte, so no byte is lost. Held as bytes, a line costs one byte per byte
+// while it is gathered and tokenized, not the two of its characters.
 class LineText
 {
 public:
@@ -25,14 +23,16 @@ public:
     // The whole line as characters.
     QString toString() const;
 
-    // The next characters of the line, front first, and the bytes they came
-    // from are let go. False once every character has been taken.
+    // The next characters of the line, front first, a few thousand at a
+    // time. False once every character has been taken; the bytes are then
+    // let go.
     bool takeChars(QString &chars);
 
 private:
-    QList<QByteArray> pieces_;
-    qsizetype taken_ = 0;          // pieces handed out by takeChars
+    QByteArray bytes_;
+    qsizetype taken_ = 0;     // bytes handed out by takeChars
     bool utf8_ = true;
-    QStringDecoder check_;         // UTF-8 validity, as the bytes come in
-    QStringDecoder decoder_;       // characters for takeChars
+    QStringDecoder check_;    // UTF-8 validity, as the bytes come in
+    QString checked_;         // where check_ puts its characters, reused
+    QStringDecoder decoder_;  // characters for takeChars
 };
