@@ -1,14 +1,24 @@
 // libFuzzer target: one input is one process session of successive runs.
-// The input is cut at every "\n#next#\n" into files; each file goes through
-// the program's own reading loop (LineReader, ParseLine, the lines count),
-// and then the filter pass with the URL assembler runs, all on the one
-// shared record, as runs of one session do. After every line and every run the
-// invariants below are checked; a broken one aborts with its reason.
+// Its first three bytes shape the reads: byte 0 is the size of each read
+// (0: the program's 64 KB), and bytes 1 and 2, when not both 0, make a read
+// of the last run fail at an offset they give. The rest is cut at every
+// "\n#next#\n" into files; each file goes through the program's own
+// reading loop (LineReader, ParseLine, the lines count), and then the filter
+// pass with the URL assembler runs, all on the one shared record, as runs of
+// one session do.
+//
+// After every run the program is compared with a plain reference model
+// (reference_model.h) run on the same bytes: every token slot, TokenIndex,
+// TokenFresh, the three counts, how reading ended, every URL slot, UrlIndex,
+// PathJoined and the items listed. Invariants are checked besides, after
+// every line and every run; a broken one aborts with its reason.
 //
 // A slot one past the table would still lie inside the shared record, where
 // neither sanitizer sees it, so the fakes check the index at the moment each
 // slot is used: the tokenizer yields just before it appends a character to
 // Tokens(TokenIndex), and the pass sets the progress value once per slot.
+// (The reader yields too, between the reads of a long line, when the table
+// may be full; a write past it would still show against the model.)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +32,9 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
+#include "line_reader.h"
 #include "reading_loop.h"
+#include "reference_model.h"
 #include "separators.h"
 #include "shared_state.h"
 
@@ -67,10 +79,13 @@ struct FakeDialog : ReadingWindow
     CountLabel &TotalStrings() override { return strings; }
     CountLabel &TotalSitez() override { return sitez; }
     void repaintNow() override {}
+    // The tokenizer yields only with a slot to build in. The reader also
+    // yields between the reads of a long line, before the tokenizer has seen
+    // it, so it may find the table already full.
     void yield() override
     {
         const SharedState &s = shared();
-        CHECK(s.TokenIndex >= 0 && s.TokenIndex <= SharedState::TableLast, s.TokenIndex);
+        CHECK(s.TokenIndex >= 0 && s.TokenIndex <= SharedState::TableSize, s.TokenIndex);
     }
 };
 
@@ -137,8 +152,24 @@ void checkSiteCount(const QString &caption)
     CHECK(caption == countText(sitez));   // plain digits
 }
 
+// The program's record against the model's, slot by slot.
+void compareWithModel(const model::Session &m)
+{
+    const SharedState &s = shared();
+    CHECK(s.TokenIndex == m.TokenIndex, s.TokenIndex, m.TokenIndex);
+    CHECK(s.TokenFresh == m.TokenFresh, s.TokenFresh, m.TokenFresh);
+    CHECK(s.UrlIndex == m.UrlIndex, s.UrlIndex, m.UrlIndex);
+    CHECK(s.PathJoined == m.PathJoined, s.PathJoined, m.PathJoined);
+    for (int i = 0; i < SharedState::TableSize; ++i) {
+        if (s.Tokens[i] != m.Tokens[i])
+            broken("a token differs from the model's", i, s.Tokens[i].size());
+        if (s.Urls[i] != m.Urls[i])
+            broken("a URL differs from the model's", i, s.Urls[i].size());
+    }
+}
+
 // One run: the reading loop of the status dialog, then the filter pass.
-void run(const QString &path, const QByteArray &bytes)
+void run(const QString &path, const QByteArray &bytes, LineReader::Reads reads, model::Session &m)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
@@ -146,15 +177,27 @@ void run(const QString &path, const QByteArray &bytes)
     out.close();
 
     FakeDialog dialog;
-    const ReadingOutcome outcome = ReadingLoop(path, dialog);
+    LineReader reader(reads);
+    const ReadingOutcome outcome = ReadingLoop(path, dialog, reader);
     CHECK(outcome.opened);
     checkSiteCount(dialog.sitez.caption());
     checkStored(false);   // whole-table checks once a run: cheap enough to fuzz fast
-    CHECK(!outcome.readFailed);
-    // Without a full table each break (LF, CR LF, lone CR) ends one line,
-    // and bytes after the last break make one more.
+    CHECK(!outcome.changed);
+
+    const model::Reading expected = model::read(m, bytes, reads.failAt);
+    CHECK(dialog.lines.caption() == expected.TotalLines, outcome.linesRead);
+    CHECK(dialog.strings.caption() == expected.TotalStrings);
+    CHECK(dialog.sitez.caption() == expected.TotalSitez);
+    CHECK(outcome.tableFull == expected.tableFull, outcome.tableFull);
+    // With a full table the loop stops before the read that would fail.
+    if (!outcome.tableFull)
+        CHECK(outcome.readFailed == expected.readFailed, outcome.readFailed);
+    compareWithModel(m);
+
+    // Without a full table or a failed read each break (LF, CR LF, lone CR)
+    // ends one line, and bytes after the last break make one more.
     const bool full = outcome.tableFull;
-    if (!full) {
+    if (!full && !outcome.readFailed) {
         const qsizetype breaks = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
         const bool finalBreak = bytes.endsWith('\n') || bytes.endsWith('\r');
         CHECK(outcome.linesRead == breaks + (finalBreak || bytes.isEmpty() ? 0 : 1), outcome.linesRead, breaks);
@@ -166,9 +209,12 @@ void run(const QString &path, const QByteArray &bytes)
     const QStringList items = FilterPass(countValue(sitezCaption), progress);
     const SharedState &s = shared();
     const int bound = int(countValue(sitezCaption));
-    CHECK(progress.max == bound && progress.last == bound, progress.last, bound);
+    CHECK(progress.min == 0 && progress.max == bound && progress.last == bound, progress.last, bound);
     CHECK(s.UrlIndex >= -1 && s.UrlIndex <= bound, s.UrlIndex, bound);
     checkStored(true);
+
+    CHECK(items == model::filter(m, sitezCaption), items.size());
+    compareWithModel(m);
 
     // Every item is a non-empty entry of Urls, in table order: a host with
     // at most its path, or a path alone (a second path in a row).
@@ -202,15 +248,27 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (size < 3)
+        return -1;   // no shape for the reads: not worth keeping
+    LineReader::Reads reads;
+    if (data[0] != 0)
+        reads.chunkBytes = data[0];
+    const qint64 failure = data[1] << 8 | data[2];
+
     shared() = SharedState{};   // a fresh session per input
+    model::Session m;
     stored.clear();
-    const char *p = reinterpret_cast<const char *>(data);
-    const char *end = p + size;
+    const char *p = reinterpret_cast<const char *>(data) + 3;
+    const char *end = reinterpret_cast<const char *>(data) + size;
     const size_t cutLength = sizeof Cut - 1;
     for (;;) {
         const void *hit = memmem(p, end - p, Cut, cutLength);
         const char *stop = hit ? static_cast<const char *>(hit) : end;
-        run(*filePath, QByteArray(p, stop - p));
+        const qint64 bytes = stop - p;
+        // From 0 up to one past the end, where the read that finds the end fails.
+        if (!hit && failure != 0)
+            reads.failAt = (failure - 1) % (bytes + 1);
+        run(*filePath, QByteArray(p, bytes), reads, m);
         if (!hit)
             break;
         p = stop + cutLength;
