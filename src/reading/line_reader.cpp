@@ -70,12 +70,15 @@ bool LineReader::fill()
         }
         want = qMin(want, left);
     }
-    buffer_ = file_.read(want);
+    // Into the same buffer each time: no allocation per read.
+    buffer_.resize(want);
+    const qint64 got = file_.read(buffer_.data(), want);
+    buffer_.resize(qMax<qint64>(got, 0));
     pos_ = 0;
     bytesRead_ += buffer_.size();
-    if (!buffer_.isEmpty())
+    if (got > 0)
         return true;
-    if (file_.error() != QFileDevice::NoError) {
+    if (got < 0) {
         error_ = file_.errorString();
     } else {
         const Stamp now = stamp();

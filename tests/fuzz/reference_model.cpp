@@ -19,10 +19,11 @@ qint32 InStr(const QString &text, const QString &sought)
 
 qint32 Len(const QString &text) { return qint32(text.size()); }
 
-// The character at position p, from 1; empty past either end.
-QString Mid(const QString &text, qint32 p)
+// The character at position p, from 1; empty past either end. A view into
+// the text, since the model takes one for every character it reads.
+QStringView Mid(const QString &text, qint32 p)
 {
-    return p >= 1 && p <= Len(text) ? QString(text[p - 1]) : QString();
+    return p >= 1 && p <= Len(text) ? QStringView(text).mid(p - 1, 1) : QStringView();
 }
 
 QString Left(const QString &text, qint32 n) { return text.left(n); }
@@ -57,7 +58,7 @@ qint64 Val(const QString &text)
 }
 
 // Comparisons of texts by character code.
-bool le(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) <= 0; }
+bool le(QStringView a, QStringView b) { return a.compare(b, Qt::CaseSensitive) <= 0; }
 
 // A truth value as a 16- or 32-bit flag: -1 for true, 0 for false.
 qint32 flag(bool b) { return b ? -1 : 0; }
@@ -76,9 +77,9 @@ QString decode(const QByteArray &bytes)
 
 // Not below "-" and not above "Z", not below "a" and not above "z", or
 // equal to "\" or to "/".
-bool isTokenCharacter(const QString &ch)
+bool isTokenCharacter(QStringView ch)
 {
-    const auto below = [](const QString &x, const QString &y) { return QString::compare(x, y, Qt::CaseSensitive) < 0; };
+    const auto below = [](QStringView x, QStringView y) { return x.compare(y, Qt::CaseSensitive) < 0; };
     return (!below(ch, QStringLiteral("-")) && !below(QStringLiteral("Z"), ch))
            || (!below(ch, QStringLiteral("a")) && !below(QStringLiteral("z"), ch))
            || ch == QStringLiteral("\\") || ch == QStringLiteral("/");
@@ -93,7 +94,7 @@ bool ParseLine(Session &s, Reading &r, const QString &line)
     for (qint32 p = 1; p <= Len(line); ++p) {
         if (s.TokenIndex > TableLast)
             return false;
-        const QString ch = Mid(line, p);
+        const QStringView ch = Mid(line, p);
         QString &token = s.Tokens.at(s.TokenIndex);
         const qint32 path = flag((InStr(token, QStringLiteral("/")) | InStr(token, QStringLiteral("\\"))) != 0);
         const qint32 boundary = ~path & (~flag(isTokenCharacter(ch)) & (qint32(s.TokenFresh) | Len(token)));
@@ -137,8 +138,8 @@ void AddUrlPart(Session &s, qint16 index)
     }
 }
 
-bool isDigitText(const QString &t) { return le(QStringLiteral("0"), t) && le(t, QStringLiteral("9")); }
-bool isLowerText(const QString &t) { return le(QStringLiteral("a"), t) && le(t, QStringLiteral("z")); }
+bool isDigitText(QStringView t) { return le(QStringLiteral("0"), t) && le(t, QStringLiteral("9")); }
+bool isLowerText(QStringView t) { return le(QStringLiteral("a"), t) && le(t, QStringLiteral("z")); }
 
 } // namespace
 
@@ -192,8 +193,8 @@ QStringList filter(Session &s, const QString &siteCountCaption)
         const qint32 d = InStr(t, QStringLiteral("."));
         if (!(d > 1))
             continue;
-        const QString before = Mid(t, d - 1);
-        const QString after = Mid(t, d + 1);
+        const QStringView before = Mid(t, d - 1);
+        const QStringView after = Mid(t, d + 1);
         if (!(isDigitText(before) || isDigitText(after) || (isLowerText(before) && isLowerText(after))))
             continue;
         QString w = t;
