@@ -11,9 +11,14 @@ QString shortened(const QString &entry)
     return entry.left(keep) + QChar(0x2026) + entry.right(keep);
 }
 
+QString cantOpen(const QString &entry, const QString &why)
+{
+    return QStringLiteral("Can't open \"%1\" in the browser: %2.").arg(shortened(entry), why);
+}
+
 BrowserUrl refused(const QString &entry, const QString &why)
 {
-    return {{}, QStringLiteral("Can't open \"%1\" in the browser: %2.").arg(shortened(entry), why)};
+    return {{}, cantOpen(entry, why)};
 }
 
 } // namespace
@@ -38,4 +43,9 @@ BrowserUrl browserUrl(const QString &entry)
     if (url.host().isEmpty())
         return refused(entry, QStringLiteral("it has no host name"));
     return {url, {}};
+}
+
+QString noBrowserMessage(const QString &entry)
+{
+    return cantOpen(entry, QStringLiteral("no web browser could be started"));
 }

@@ -14,3 +14,6 @@ struct BrowserUrl
 // backslashes turned to slashes. It is refused unless that is a valid web
 // address with a host name.
 BrowserUrl browserUrl(const QString &entry);
+
+// The message for an address that no browser could be given.
+QString noBrowserMessage(const QString &entry);
