@@ -109,11 +109,12 @@ void Quarvel::lstSitesList_Open()
     const QListWidgetItem *item = lstSitesList->currentItem();
     if (!item)
         return;
-    const BrowserUrl address = browserUrl(item->text());
+    const QString entry = item->text();
+    const BrowserUrl address = browserUrl(entry);
     if (!address.refusal.isEmpty())
         showMessage(this, address.refusal);
     else if (!openInBrowser(address.url))
-        showMessage(this, noBrowserMessage(item->text()));
+        showMessage(this, noBrowserMessage(entry));
 }
 
 void Quarvel::Form_FileDropped(const QString &path)
