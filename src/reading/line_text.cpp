@@ -5,6 +5,7 @@
 namespace {
 
 constexpr qsizetype PieceBytes = 1 << 16;
+constexpr qsizetype KeepBytes = 1 << 20;
 
 // A byte order mark is kept as a character rather than silently dropped.
 QStringDecoder utf8Decoder()
@@ -28,9 +29,16 @@ LineText::LineText()
 {
 }
 
+void LineText::letGoOfLongLine()
+{
+    if (bytes_.capacity() > KeepBytes)
+        bytes_ = QByteArray();
+}
+
 void LineText::clear()
 {
-    bytes_.clear();
+    letGoOfLongLine();
+    bytes_.resize(0);
     taken_ = 0;
     utf8_ = true;
     check_ = utf8Decoder();
@@ -58,7 +66,6 @@ void LineText::finish()
         decodeInto(check_, QByteArrayView("\n", 1), checked_);
         utf8_ = !check_.hasError();
     }
-    checked_ = QString();
 }
 
 QString LineText::toString() const
@@ -69,21 +76,22 @@ QString LineText::toString() const
     return decoder.decode(bytes_);
 }
 
-bool LineText::takeChars(QString &chars)
+bool LineText::takeChars(QStringView &chars)
 {
     if (taken_ >= bytes_.size()) {
-        bytes_ = QByteArray();
+        letGoOfLongLine();
         return false;
     }
     const QByteArrayView piece = QByteArrayView(bytes_).sliced(taken_, qMin(PieceBytes, bytes_.size() - taken_));
     taken_ += piece.size();
     if (utf8_) {
-        decodeInto(decoder_, piece, chars);
+        decodeInto(decoder_, piece, chars_);
     } else {
-        chars.resize(piece.size());
-        QChar *out = chars.data();
+        chars_.resize(piece.size());
+        QChar *out = chars_.data();
         for (const char byte : piece)
             *out++ = QChar(uchar(byte));
     }
+    chars = chars_;
     return true;
 }

@@ -24,15 +24,21 @@ public:
     QString toString() const;
 
     // The next characters of the line, front first, a few thousand at a
-    // time. False once every character has been taken; the bytes are then
-    // let go.
-    bool takeChars(QString &chars);
+    // time; they stay valid until the next call. False once every character
+    // has been taken; a long line's bytes are then let go.
+    bool takeChars(QStringView &chars);
 
 private:
+    void letGoOfLongLine();
+
+    // The room of these is kept from line to line, unless a long line made
+    // it large.
     QByteArray bytes_;
+    QString checked_;         // where check_ puts its characters
+    QString chars_;           // what takeChars hands out
+
     qsizetype taken_ = 0;     // bytes handed out by takeChars
     bool utf8_ = true;
     QStringDecoder check_;    // UTF-8 validity, as the bytes come in
-    QString checked_;         // where check_ puts its characters, reused
     QStringDecoder decoder_;  // characters for takeChars
 };

@@ -89,11 +89,5 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog)
 
 LineParsed ParseLine(LineText &line, ParseLineWindow &dialog)
 {
-    QString chars;
-    return parseLine([&](QStringView &piece) {
-        if (!line.takeChars(chars))
-            return false;
-        piece = chars;
-        return true;
-    }, dialog);
+    return parseLine([&](QStringView &piece) { return line.takeChars(piece); }, dialog);
 }

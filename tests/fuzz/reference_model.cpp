@@ -30,16 +30,16 @@ QString Left(const QString &text, qint32 n) { return text.left(n); }
 QString Right(const QString &text, qint32 n) { return text.right(n); }
 
 // A number as text, with a leading space unless it is negative.
-QString Str(qint64 n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); }
+QString Str(qint64 n) { return n >= 0 ? QStringLiteral(" ") + QString::number(n) : QString::number(n); }
 
-QString Trim(const QString &text)
+QString Trim(QString text)
 {
     qsizetype from = 0, to = text.size();
     while (from < to && text[from] == u' ')
         ++from;
     while (to > from && text[to - 1] == u' ')
         --to;
-    return text.mid(from, to - from);
+    return text.remove(to, text.size() - to).remove(0, from);
 }
 
 // A caption read as a number: spaces, an optional sign, digits.
