@@ -1,5 +1,7 @@
 // The tokenizer and the filter pass alone: no window, so yield and
-// repaint-now cost nothing and what is left is the core's own work.
+// repaint-now cost nothing and what is left is the core's own work. Each
+// text is also read by a plain reference loop that does the same work per
+// character with the counts kept as integers, which the core is held against.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,50 @@ struct NoWindows : ParseLineWindow, FilterWindows
     void showCallCute() override {}
 };
 
+// The tokenizer's steps written plainly: the same calls to the window, the
+// same slots, but integer counts and a cleared slot that keeps its memory.
+struct Counts
+{
+    qint64 strings = 0;
+    int sitez = 0;
+};
+
+LineParsed referenceLine(const QString &line, ParseLineWindow &window, Counts &counts)
+{
+    SharedState &s = shared();
+    s.TokenFresh = -1;
+    bool path = false, dot = false;
+    for (qsizetype p = 0; p < line.size(); ++p) {
+        if (s.TokenIndex > SharedState::TableLast)
+            return LineParsed::TableFull;
+        window.yield();
+        const char16_t ch = line[p].unicode();
+        QString &token = s.Tokens[s.TokenIndex];
+        if (path || isTokenChar(ch) || (s.TokenFresh == 0 && token.isEmpty())) {
+            s.TokenFresh = 0;
+            token.append(QChar(ch));
+            path = path || ch == u'/' || ch == u'\\';
+            dot = dot || ch == u'.';
+            continue;
+        }
+        ++counts.strings;
+        window.repaintNow();
+        if (dot) {
+            ++s.TokenIndex;
+            s.TokenFresh = -1;
+            counts.sitez = qMin<int>(s.TokenIndex, SharedState::TableLast);
+            window.repaintNow();
+        } else {
+            token.resize(0);
+        }
+        path = dot = false;
+    }
+    if (s.TokenIndex <= SharedState::TableLast)
+        ++s.TokenIndex;
+    return LineParsed::Whole;
+}
+
+template <bool Reference>
 void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenIndexAfter)
 {
     qsizetype chars = 0;
@@ -43,11 +89,17 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
         NoWindows windows;
         state.ResumeTiming();
 
+        Counts counts;
         for (const QString &line : lines) {
-            if (ParseLine(line, windows) != LineParsed::Whole) {
+            const LineParsed parsed = Reference ? referenceLine(line, windows, counts) : ParseLine(line, windows);
+            if (parsed != LineParsed::Whole) {
                 state.SkipWithError("the token table filled: the text is not what this benchmark means to read");
                 return;
             }
+        }
+        if (Reference) {
+            windows.strings.setCaption(countText(double(counts.strings)));
+            windows.sitez.setCaption(countText(counts.sitez));
         }
         FilterPass(windows);
         benchmark::DoNotOptimize(windows.sites.size());
@@ -60,26 +112,32 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
     state.counters["chars"] = double(chars);
 }
 
-void BM_Core_AddressText(benchmark::State &state)
+template <bool Reference>
+void BM_AddressText(benchmark::State &state)
 {
     static const QStringList text = addressText();
-    readAndFilter(state, text, SharedState::TableSize);
+    readAndFilter<Reference>(state, text, SharedState::TableSize);
 }
 
-void BM_Core_PathLine(benchmark::State &state)
+template <bool Reference>
+void BM_PathLine(benchmark::State &state)
 {
     static const QStringList text{pathLine()};
-    readAndFilter(state, text, 1);
+    readAndFilter<Reference>(state, text, 1);
 }
 
-void BM_Core_WordsLine(benchmark::State &state)
+template <bool Reference>
+void BM_WordsLine(benchmark::State &state)
 {
     static const QStringList text{wordsLine()};
-    readAndFilter(state, text, 1);
+    readAndFilter<Reference>(state, text, 1);
 }
 
 } // namespace
 
-BENCHMARK(BM_Core_AddressText)->Name("core/a_address_text")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core_PathLine)->Name("core/b_path_line")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core_WordsLine)->Name("core/c_words_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddressText<false>)->Name("core/a_address_text")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddressText<true>)->Name("core/a_reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PathLine<false>)->Name("core/b_path_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PathLine<true>)->Name("core/b_reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WordsLine<false>)->Name("core/c_words_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WordsLine<true>)->Name("core/c_reference")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include "count_label.h"
 #include "dlg_working.h"
 #include "gui_bench.h"
+#include "label_count.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ template <class Repaint>
 void afterOneCount(benchmark::State &state, Repaint repaint)
 {
     DlgWorking *dialog = idleDialog();
-    auto *label = dialog->findChild<QLabel *>(QStringLiteral("TotalStrings"));
+    ui::LabelCount label(dialog->findChild<QLabel *>(QStringLiteral("TotalStrings")));
     int count = 0;
     for (auto _ : state) {
-        label->setText(countText(++count));
+        label.setCaption(countText(++count));
         repaint(dialog);
     }
 }

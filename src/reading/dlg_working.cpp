@@ -42,9 +42,9 @@ DlgWorking::DlgWorking()
         {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   None,       "frmTitle"},
         {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   None,       "frmTitle"},
         {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", None,       "frmTitle"},
-        {Kind::Label, "TotalLines",   1680,  360,  585,  195, "0",                 AlignRight, "frmTitle"},
-        {Kind::Label, "TotalStrings", 1680,  660,  585,  195, "0",                 AlignRight, "frmTitle"},
-        {Kind::Label, "TotalSitez",   1680,  960,  585,  195, "0",                 AlignRight, "frmTitle"},
+        {Kind::Count, "TotalLines",   1680,  360,  585,  195, "0",                 AlignRight, "frmTitle"},
+        {Kind::Count, "TotalStrings", 1680,  660,  585,  195, "0",                 AlignRight, "frmTitle"},
+        {Kind::Count, "TotalSitez",   1680,  960,  585,  195, "0",                 AlignRight, "frmTitle"},
     });
     totalLines_ = LabelCount(label("TotalLines"));
     totalStrings_ = LabelCount(label("TotalStrings"));

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "digit_label.h"
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -69,6 +70,12 @@ QWidget *make(const Control &row, QWidget *parent)
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
     }
+    case Kind::Count: {
+        auto *label = new DigitLabel(parent);
+        label->setText(caption);
+        label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return label;
+    }
     case Kind::TextBox: {
         auto *box = new QLineEdit(parent);
         box->setText(caption);
@@ -113,6 +120,9 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         QWidget *w = make(row, parent);
         w->setObjectName(QString::fromUtf8(row.name));
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
+        // A count's new caption then asks its frame for no new layout.
+        if (row.kind == Kind::Count)
+            w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
         if (w->focusPolicy() != Qt::NoFocus) {

@@ -10,6 +10,7 @@ namespace ui {
 
 enum class Kind {
     Label,        // QLabel
+    Count,        // DigitLabel: a label that shows a count
     TextBox,      // QLineEdit
     Button,       // QPushButton, never a default button
     SortedList,   // QListWidget that keeps its items sorted

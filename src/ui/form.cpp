@@ -225,11 +225,6 @@ Form *form(const QString &name)
     return nullptr;
 }
 
-void yield()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void endProgram()
 {
     QCoreApplication::exit(0);

@@ -10,7 +10,7 @@ class QEventLoop;
 class QTimer;
 
 // The adapter over Qt: windows, modal shows, unloading, geometry in twips,
-// repaint-now, yield and timers. Windows use these and never reach around
+// repaint-now and timers (the yield is in event_pump.h). Windows use these and never reach around
 // them into Qt's window handling.
 namespace ui {
 
@@ -93,9 +93,6 @@ T *control(const QString &formName, const QString &controlName)
     Form *f = form(formName);
     return f ? f->findChild<T *>(controlName) : nullptr;
 }
-
-// Handles every pending event, timer ticks and paints included, then returns.
-void yield();
 
 // Ends the program: no further event is handled.
 void endProgram();
