@@ -1,5 +1,6 @@
 #include "digit_label.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -24,18 +25,78 @@ bool plainDigits(const QString &text)
 DigitLabel::DigitLabel(QWidget *parent)
     : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);   // a count is never rich text: no need to look
 }
 
 void DigitLabel::setCaption(const QString &text)
 {
-    if (text == this->text())
+    const QString before = this->text();
+    if (text == before)
         return;
     // With updates off, setText stores the caption and asks for nothing;
     // the repaint below is synchronous.
     setAttribute(Qt::WA_UpdatesDisabled);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    repaint();
+    if (backdrop_.isNull() && isVisible())
+        keepBackdrop();
+    repaint(changedArea(before, text));
+}
+
+qreal DigitLabel::captionWidth(const QString &caption, qsizetype from) const
+{
+    qreal width = 0;
+    for (qsizetype i = from; i < caption.size(); ++i)
+        width += advance_[caption[i].unicode() - u'0'];
+    return width;
+}
+
+// A count that rises mostly changes its last digit: with the digits right
+// aligned and as long as before, only the digits from the first that differs
+// to the end need painting, and less goes to the display.
+QRect DigitLabel::changedArea(const QString &before, const QString &after)
+{
+    const QRect all = rect();
+    if (backdrop_.isNull() || before.size() != after.size() || !plainDigits(before) || !plainDigits(after)
+        || !(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignRight) || !lookUpDigits())
+        return all;
+    qsizetype first = 0;
+    while (before[first] == after[first])
+        ++first;
+    // The old and new tails are the same width only with equal advances.
+    const qreal tail = qMax(captionWidth(before, first), captionWidth(after, first));
+    const int slack = 2 + fontMetrics().averageCharWidth() / 2;   // ink past the advance, antialiasing
+    const int left = qMax(0, int(contentsRect().right() + 1 - tail) - slack);
+    return QRect(left, 0, all.width() - left, all.height());
+}
+
+// Paints, without their children, every widget this label lies on, from the
+// window down, as the window paints them. Nothing else overlaps a count.
+void DigitLabel::keepBackdrop()
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QList<QWidget *> under;
+    for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        under.prepend(w);
+    for (QWidget *w : under) {
+        const QRect here(mapTo(w, QPoint()), size());
+        w->render(&image, QPoint(), QRegion(here),
+                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    backdrop_ = image;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DigitLabel::forgetBackdrop()
+{
+    if (backdrop_.isNull())
+        return;
+    backdrop_ = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
 }
 
 bool DigitLabel::lookUpDigits()
@@ -64,26 +125,34 @@ void DigitLabel::paintEvent(QPaintEvent *event)
     const QString caption = text();
     // Anything but plain digits, or what the digits can't stand in for
     // (a disabled look, an indent, a frame), is drawn by the plain label.
-    if (!plainDigits(caption) || !isEnabled() || indent() > 0 || margin() != 0 || frameWidth() != 0
-        || !(alignment() & Qt::AlignTop) || !lookUpDigits()) {
+    const bool digits = plainDigits(caption) && isEnabled() && indent() <= 0 && margin() == 0 && frameWidth() == 0
+        && (alignment() & Qt::AlignTop) && lookUpDigits();
+
+    QPainter painter(this);
+    if (!backdrop_.isNull()) {
+        const QRect area = event->rect();
+        const qreal ratio = backdrop_.devicePixelRatio();
+        painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+    if (!digits) {
+        painter.end();
         QLabel::paintEvent(event);
         return;
     }
 
-    const QList<quint32> known = digits_.glyphIndexes();
-    QList<quint32> glyphs(caption.size());
-    QList<QPointF> positions(caption.size());
+    const QList<quint32> &known = digits_.glyphIndexes();
+    glyphs_.resize(caption.size());
+    positions_.resize(caption.size());
     qreal width = 0;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         const int digit = caption[i].unicode() - u'0';
-        glyphs[i] = known[digit];
-        positions[i] = QPointF(width, 0);
+        glyphs_[i] = known[digit];
+        positions_[i] = QPointF(width, 0);
         width += advance_[digit];
     }
-    QGlyphRun run;
-    run.setRawFont(digits_.rawFont());
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
+    QGlyphRun run = digits_;
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
 
     const QRect room = contentsRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -93,16 +162,39 @@ void DigitLabel::paintEvent(QPaintEvent *event)
     else if (align & Qt::AlignHCenter)
         left += (room.width() - width) / 2;
 
-    QPainter painter(this);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.drawGlyphRun(QPointF(left, room.top() + ascent_), run);
 }
 
 void DigitLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    switch (event->type()) {
+    case QEvent::FontChange:
         digitsKnown_ = false;
+        forgetBackdrop();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+        forgetBackdrop();
+        break;
+    default:
+        break;
+    }
     QLabel::changeEvent(event);
+}
+
+void DigitLabel::resizeEvent(QResizeEvent *event)
+{
+    forgetBackdrop();
+    QLabel::resizeEvent(event);
+}
+
+void DigitLabel::moveEvent(QMoveEvent *event)
+{
+    forgetBackdrop();
+    QLabel::moveEvent(event);
 }
 
 } // namespace ui

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 
 namespace ui {
 
-// A label that shows a count, a whole number in plain digits, and is drawn
-// as a plain label draws it. The counts change at every token boundary, so
-// the digits' glyphs are looked up once per font instead of laying the
-// caption out at every paint.
+// A label that shows a count, a whole number in plain digits, and looks as
+// a plain label on the same spot looks. The counts change at every token
+// boundary, so it is made cheap to show a new one: the digits' glyphs are
+// looked up once per font instead of laying the caption out at every paint,
+// and what lies under the label is kept as a picture, so that a new caption
+// repaints this label alone instead of the frame and window beneath it too.
 class DigitLabel : public QLabel
 {
     Q_OBJECT
@@ -23,14 +26,23 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     bool lookUpDigits();
+    qreal captionWidth(const QString &caption, qsizetype from = 0) const;
+    QRect changedArea(const QString &before, const QString &after);
+    void keepBackdrop();
+    void forgetBackdrop();
 
     bool digitsKnown_ = false;
     QGlyphRun digits_;       // "0" to "9", as a layout shapes them
     qreal advance_[10] = {};
     qreal ascent_ = 0;
+    QImage backdrop_;        // what the window shows here without this label
+    QList<quint32> glyphs_;  // kept between paints: no allocation per count
+    QList<QPointF> positions_;
 };
 
 } // namespace ui
