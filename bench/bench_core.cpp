@@ -1,5 +1,6 @@
-// The tokenizer and the filter pass alone: no window, so yield and
-// repaint-now cost nothing and what is left is the core's own work. Each
+// The reading loop and the filter pass alone: no window, so yield and
+// repaint-now cost nothing and what is left is the core's own work (with
+// reading the file, which the page cache holds after the first run). Each
 // text is also read by a plain reference loop that does the same work per
 // character with the counts kept as integers, which the core is held against.
 
@@ -7,40 +8,36 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
-#include "parse_line.h"
+#include "line_reader.h"
+#include "reading_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
 namespace {
 
-struct NoWindows : ParseLineWindow, FilterWindows
+struct NoWindow : ReadingWindow, ProgressSink
 {
-    CountCaption strings, sitez;
-    QStringList sites;
+    CountCaption lines, strings, sitez;
 
+    CountLabel &TotalLines() override { return lines; }
     CountLabel &TotalStrings() override { return strings; }
     CountLabel &TotalSitez() override { return sitez; }
     void repaintNow() override {}
     void yield() override {}
 
-    QString siteCountCaption() const override { return sitez.caption(); }
-    void setProgressMin(int) override {}
-    void setProgressMax(int) override {}
-    void setProgressValue(int) override {}
-    void addSite(const QString &url) override { sites << url; }
-    void showSiteList() override {}
-    void showMakeList() override {}
-    void showCallCute() override {}
+    void setRange(int, int) override {}
+    void setValue(int) override {}
 };
 
-// The tokenizer's steps written plainly: the same calls to the window, the
-// same slots, but integer counts and a cleared slot that keeps its memory.
 struct Counts
 {
+    qint64 lines = 0;
     qint64 strings = 0;
     int sitez = 0;
 };
 
+// The tokenizer's steps written plainly: the same calls to the window, the
+// same slots, but integer counts and a cleared slot that keeps its memory.
 LineParsed referenceLine(const QString &line, ParseLineWindow &window, Counts &counts)
 {
     SharedState &s = shared();
@@ -55,7 +52,7 @@ LineParsed referenceLine(const QString &line, ParseLineWindow &window, Counts &c
         if (path || isTokenChar(ch) || (s.TokenFresh == 0 && token.isEmpty())) {
             s.TokenFresh = 0;
             token.append(QChar(ch));
-            path = path || ch == u'/' || ch == u'\\';
+            path = path || isPathSeparator(ch);
             dot = dot || ch == u'.';
             continue;
         }
@@ -76,9 +73,35 @@ LineParsed referenceLine(const QString &line, ParseLineWindow &window, Counts &c
     return LineParsed::Whole;
 }
 
+// The reading loop's steps with the same reader, counting lines as an integer.
+bool referenceLoop(const QString &path, NoWindow &window)
+{
+    LineReader file;
+    if (!file.open(path))
+        return false;
+    Counts counts;
+    while (!file.atEnd()) {
+        if (referenceLine(file.readLine(), window, counts) != LineParsed::Whole)
+            return false;
+        ++counts.lines;
+        window.repaintNow();
+    }
+    window.lines.setCaption(countText(double(counts.lines)));
+    window.strings.setCaption(countText(double(counts.strings)));
+    window.sitez.setCaption(countText(counts.sitez));
+    return !file.failed();
+}
+
+bool coreLoop(const QString &path, NoWindow &window)
+{
+    const ReadingOutcome outcome = ReadingLoop(path, window);
+    return outcome.opened && !outcome.tableFull && !outcome.readFailed;
+}
+
 template <bool Reference>
 void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenIndexAfter)
 {
+    const QString path = textFile(lines);
     qsizetype chars = 0;
     for (const QString &line : lines)
         chars += line.size();
@@ -86,23 +109,15 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
     for (auto _ : state) {
         state.PauseTiming();
         shared() = SharedState{};
-        NoWindows windows;
+        NoWindow window;
         state.ResumeTiming();
 
-        Counts counts;
-        for (const QString &line : lines) {
-            const LineParsed parsed = Reference ? referenceLine(line, windows, counts) : ParseLine(line, windows);
-            if (parsed != LineParsed::Whole) {
-                state.SkipWithError("the token table filled: the text is not what this benchmark means to read");
-                return;
-            }
+        if (!(Reference ? referenceLoop(path, window) : coreLoop(path, window))) {
+            state.SkipWithError("the text did not read cleanly: it is not what this benchmark means to read");
+            return;
         }
-        if (Reference) {
-            windows.strings.setCaption(countText(double(counts.strings)));
-            windows.sitez.setCaption(countText(counts.sitez));
-        }
-        FilterPass(windows);
-        benchmark::DoNotOptimize(windows.sites.size());
+        const QStringList sites = FilterPass(countValue(window.sitez.caption()), window);
+        benchmark::DoNotOptimize(sites.size());
 
         if (shared().TokenIndex != tokenIndexAfter) {
             state.SkipWithError("the text took an unexpected number of slots");

@@ -22,7 +22,8 @@
 #include "gui_bench.h"
 #include "label_count.h"
 #include "main_window.h"
-#include "parse_line.h"
+#include "names.h"
+#include "reading_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
@@ -52,8 +53,8 @@ protected:
         if (event->type() == QEvent::WindowBlocked && !stopped_) {
             stop();
             // The filter pass follows untimed; no need to wait out its start.
-            if (auto *filter = qobject_cast<DlgFilter *>(ui::form(QStringLiteral("dlgFilter"))))
-                filter->EventStarter->start(0);
+            if (auto *filter = ui::form(QString(name::dlgFilter)))
+                filter->findChild<QTimer *>(QString(name::EventStarter))->start(0);
         }
         return false;
     }
@@ -72,20 +73,18 @@ struct Calls
 
 Calls callsOfAddressText()
 {
-    struct Counting : ParseLineWindow
+    struct Counting : ReadingWindow
     {
-        CountCaption strings, sitez;
+        CountCaption lines, strings, sitez;
         Calls calls;
+        CountLabel &TotalLines() override { return lines; }
         CountLabel &TotalStrings() override { return strings; }
         CountLabel &TotalSitez() override { return sitez; }
         void repaintNow() override { ++calls.repaints; }
         void yield() override { ++calls.yields; }
     } counting;
     shared() = SharedState{};
-    for (const QString &line : addressText()) {
-        ParseLine(line, counting);
-        ++counting.calls.repaints;   // the loop repaints once per line
-    }
+    ReadingLoop(textFile(addressText()), counting);
     shared() = SharedState{};
     return counting.calls;
 }
@@ -93,15 +92,15 @@ Calls callsOfAddressText()
 DlgWorking *newDialog()
 {
     auto *dialog = new DlgWorking;
-    dialog->EventStarter->stop();   // the benchmark starts the run itself
+    ui::stopTimers(dialog);   // the benchmark starts the run itself
     return dialog;
 }
 
 void resetBetweenRuns(const QString &path)
 {
     shared() = SharedState{};
-    mainWindow()->findChild<QListWidget *>(QStringLiteral("lstSitesList"))->clear();
-    mainWindow()->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->setText(path);
+    mainWindow()->findChild<QListWidget *>(QString(name::lstSitesList))->clear();
+    mainWindow()->findChild<QLineEdit *>(QString(name::txtFileName))->setText(path);
 }
 
 // One reading phase of the file through the real dialog per iteration.
@@ -151,7 +150,8 @@ void inModalDialog(benchmark::State &state, Body body)
 void BM_Reading(benchmark::State &state)
 {
     static const QStringList text = addressText();
-    readFile(state, benchFile(QStringLiteral("address-text.txt"), text), text, SharedState::TableSize);
+    static const QString path = textFile(text);
+    readFile(state, path, text, SharedState::TableSize);
 }
 
 void BM_BarePasses(benchmark::State &state)
@@ -170,14 +170,14 @@ void BM_ReadingFloor(benchmark::State &state)
     inModalDialog(state, [](DlgWorking *dialog) {
         // Each repaint-now shows one count that changed, as every one in the
         // run does: the floor is what showing the counts costs.
-        ui::LabelCount count(dialog->findChild<QLabel *>(QStringLiteral("TotalStrings")));
+        LabelCount count(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
         qint64 repainted = 0;
         for (qint64 i = 1; i <= calls.yields; ++i) {
             ui::yield();
             // Repaints spread evenly between the yields, as in the run.
             for (; repainted * calls.yields < i * calls.repaints; ++repainted) {
                 count.setCaption(countText(double(repainted + 1)));
-                dialog->Form::repaintNow();
+                dialog->repaintNow();
             }
         }
     });
@@ -191,19 +191,22 @@ constexpr qsizetype LineChars = 16 * 1024;
 void BM_PathLine(benchmark::State &state)
 {
     static const QStringList text{pathLine(LineChars)};
-    readFile(state, benchFile(QStringLiteral("path-line.txt"), text), text, 1);
+    static const QString path = textFile(text);
+    readFile(state, path, text, 1);
 }
 
 void BM_WordsLine(benchmark::State &state)
 {
     static const QStringList text{wordsLine(LineChars)};
-    readFile(state, benchFile(QStringLiteral("words-line.txt"), text), text, 1);
+    static const QString path = textFile(text);
+    readFile(state, path, text, 1);
 }
 
 void BM_SeparatorsLine(benchmark::State &state)
 {
     static const QStringList text{separatorsLine(LineChars)};
-    readFile(state, benchFile(QStringLiteral("separators-line.txt"), text), text, 1);
+    static const QString path = textFile(text);
+    readFile(state, path, text, 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "dlg_working.h"
 #include "gui_bench.h"
 #include "label_count.h"
+#include "names.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ template <class Repaint>
 void afterOneCount(benchmark::State &state, Repaint repaint)
 {
     DlgWorking *dialog = idleDialog();
-    ui::LabelCount label(dialog->findChild<QLabel *>(QStringLiteral("TotalStrings")));
+    LabelCount label(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
     int count = 0;
     for (auto _ : state) {
         label.setCaption(countText(++count));
@@ -27,7 +28,7 @@ void afterOneCount(benchmark::State &state, Repaint repaint)
 
 void BM_RepaintNow(benchmark::State &state)
 {
-    afterOneCount(state, [](DlgWorking *d) { d->Form::repaintNow(); });
+    afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
 }
 
 void BM_RepaintFull(benchmark::State &state)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class DlgWorking;
 class Quarvel;
 
-// The windows and files the GUI benchmarks share, made on first use and kept
+// The windows the GUI benchmarks share, made on first use and kept
 // for the whole run.
 
 // A status dialog on screen that reads nothing: both its timers stopped.
@@ -14,9 +13,6 @@ DlgWorking *idleDialog();
 
 // The main window, on screen, naming a file that holds the address text.
 Quarvel *mainWindow();
-
-// A file of these lines, each ending in a line break; its path.
-QString benchFile(const QString &name, const QStringList &lines);
 
 // Destroys what the above made, before the application goes.
 void closeBenchWindows();

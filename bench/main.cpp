@@ -27,6 +27,7 @@
 #include "dlg_working.h"
 #include "gui_bench.h"
 #include "main_window.h"
+#include "names.h"
 #include "texts.h"
 #include "toolkit_start.h"
 
@@ -34,7 +35,6 @@ namespace {
 
 DlgWorking *idle = nullptr;
 Quarvel *mainWin = nullptr;
-QTemporaryDir *files = nullptr;
 
 constexpr char OnFlag[] = "--on=";
 constexpr char PlatformsFlag[] = "--platforms=";
@@ -272,25 +272,11 @@ int runOn(const QString &platform, int argc, char **argv)
 
 } // namespace
 
-QString benchFile(const QString &name, const QStringList &lines)
-{
-    if (!files)
-        files = new QTemporaryDir;
-    const QString path = files->filePath(name);
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(u'\n').toUtf8() + '\n') < 0)
-            qFatal("can't write %s", qPrintable(path));
-    }
-    return path;
-}
-
 Quarvel *mainWindow()
 {
     if (!mainWin) {
         mainWin = new Quarvel;
-        mainWin->findChild<QLineEdit *>(QStringLiteral("txtFileName"))
-            ->setText(benchFile(QStringLiteral("address-text.txt"), addressText()));
+        mainWin->findChild<QLineEdit *>(QString(name::txtFileName))->setText(textFile(addressText()));
         mainWin->show();
         QApplication::processEvents();
     }
@@ -302,8 +288,7 @@ DlgWorking *idleDialog()
     if (!idle) {
         mainWindow();   // its load measures the screen the dialog centres on
         idle = new DlgWorking;
-        idle->EventStarter->stop();
-        idle->PerformanceMeter->stop();
+        ui::stopTimers(idle);
         idle->show();
         for (int i = 0; i < 10; ++i)   // let it be exposed and painted once
             QApplication::processEvents();
@@ -315,10 +300,8 @@ void closeBenchWindows()
 {
     delete idle;
     delete mainWin;
-    delete files;
     idle = nullptr;
     mainWin = nullptr;
-    files = nullptr;
 }
 
 int main(int argc, char **argv)

@@ -22,3 +22,7 @@ QString wordsLine(qsizetype chars = BigLineChars);
 
 // One line of spaces: every character a boundary of the empty token.
 QString separatorsLine(qsizetype chars);
+
+// The lines written to a file of their own, one line break after each, for
+// the reading loop to read. The file lasts as long as the process.
+QString textFile(const QStringList &lines);

@@ -5,13 +5,11 @@
 #include "count_label.h"
 #include "digit_label.h"
 
-namespace ui {
-
-// A count label shown on screen.
+// A count label shown on screen: its caption is the QLabel's text.
 class LabelCount : public CountLabel
 {
 public:
-    explicit LabelCount(QLabel *label) : label_(label), digits_(qobject_cast<DigitLabel *>(label)) {}
+    explicit LabelCount(QLabel *label = nullptr) : label_(label), digits_(qobject_cast<ui::DigitLabel *>(label)) {}
     QString caption() const override { return label_->text(); }
     void setCaption(const QString &text) override
     {
@@ -23,7 +21,5 @@ public:
 
 private:
     QLabel *label_;
-    DigitLabel *digits_;
+    ui::DigitLabel *digits_;
 };
-
-} // namespace ui
