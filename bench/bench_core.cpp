@@ -8,8 +8,8 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
-#include "line_reader.h"
 #include "reading_loop.h"
+#include "reference_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
@@ -28,69 +28,6 @@ struct NoWindow : ReadingWindow, ProgressSink
     void setRange(int, int) override {}
     void setValue(int) override {}
 };
-
-struct Counts
-{
-    qint64 lines = 0;
-    qint64 strings = 0;
-    int sitez = 0;
-};
-
-// The tokenizer's steps written plainly: the same calls to the window, the
-// same slots, but integer counts and a cleared slot that keeps its memory.
-LineParsed referenceLine(const QString &line, ParseLineWindow &window, Counts &counts)
-{
-    SharedState &s = shared();
-    s.TokenFresh = -1;
-    bool path = false, dot = false;
-    for (qsizetype p = 0; p < line.size(); ++p) {
-        if (s.TokenIndex > SharedState::TableLast)
-            return LineParsed::TableFull;
-        window.yield();
-        const char16_t ch = line[p].unicode();
-        QString &token = s.Tokens[s.TokenIndex];
-        if (path || isTokenChar(ch) || (s.TokenFresh == 0 && token.isEmpty())) {
-            s.TokenFresh = 0;
-            token.append(QChar(ch));
-            path = path || isPathSeparator(ch);
-            dot = dot || ch == u'.';
-            continue;
-        }
-        ++counts.strings;
-        window.repaintNow();
-        if (dot) {
-            ++s.TokenIndex;
-            s.TokenFresh = -1;
-            counts.sitez = qMin<int>(s.TokenIndex, SharedState::TableLast);
-            window.repaintNow();
-        } else {
-            token.resize(0);
-        }
-        path = dot = false;
-    }
-    if (s.TokenIndex <= SharedState::TableLast)
-        ++s.TokenIndex;
-    return LineParsed::Whole;
-}
-
-// The reading loop's steps with the same reader, counting lines as an integer.
-bool referenceLoop(const QString &path, NoWindow &window)
-{
-    LineReader file;
-    if (!file.open(path))
-        return false;
-    Counts counts;
-    while (!file.atEnd()) {
-        if (referenceLine(file.readLine(), window, counts) != LineParsed::Whole)
-            return false;
-        ++counts.lines;
-        window.repaintNow();
-    }
-    window.lines.setCaption(countText(double(counts.lines)));
-    window.strings.setCaption(countText(double(counts.strings)));
-    window.sitez.setCaption(countText(counts.sitez));
-    return !file.failed();
-}
 
 bool coreLoop(const QString &path, NoWindow &window)
 {
@@ -112,7 +49,7 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
         NoWindow window;
         state.ResumeTiming();
 
-        if (!(Reference ? referenceLoop(path, window) : coreLoop(path, window))) {
+        if (!(Reference ? ReferenceLoop(path, window) : coreLoop(path, window))) {
             state.SkipWithError("the text did not read cleanly: it is not what this benchmark means to read");
             return;
         }
