@@ -33,7 +33,13 @@ void BM_RepaintNow(benchmark::State &state)
 
 void BM_RepaintFull(benchmark::State &state)
 {
-    afterOneCount(state, [](DlgWorking *d) { d->repaint(); });
+    // Every control marked first: repaint() alone leaves out the counts,
+    // which paint all of their own area.
+    afterOneCount(state, [](DlgWorking *d) {
+        for (QWidget *w : d->findChildren<QWidget *>())
+            w->update();
+        d->repaint();
+    });
 }
 
 } // namespace

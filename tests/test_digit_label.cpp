@@ -1,0 +1,112 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QScreen>
+
+#include "digit_label.h"
+#include "dlg_working.h"
+#include "gui_test_base.h"
+#include "label_count.h"
+#include "names.h"
+#include "pending_events.h"
+#include "shared_state.h"
+
+// The status dialog's counts are drawn by labels of their own: they must
+// look exactly as plain labels would, and a new count must leave nothing
+// queued for the next yield.
+class TestDigitLabel : public QObject
+{
+    Q_OBJECT
+
+    DlgWorking *dialog_ = nullptr;
+    const QStringList counts_{name::TotalLines, name::TotalStrings, name::TotalSitez};
+
+    QLabel *label(const QString &name) { return dialog_->findChild<QLabel *>(name); }
+
+    // The dialog drawn with plain labels standing in for the counts.
+    QImage withPlainLabels()
+    {
+        QList<QLabel *> plain;
+        for (const QString &name : counts_) {
+            QLabel *count = label(name);
+            auto *stand = new QLabel(count->text(), count->parentWidget());
+            stand->setGeometry(count->geometry());
+            stand->setAlignment(count->alignment());
+            stand->show();
+            count->hide();
+            plain << stand;
+        }
+        const QImage image = dialog_->grab().toImage();
+        for (const QString &name : counts_)
+            label(name)->show();
+        qDeleteAll(plain);
+        return image;
+    }
+
+private slots:
+    void init()
+    {
+        shared() = SharedState{};
+        dialog_ = new DlgWorking;
+        ui::stopTimers(dialog_);
+        dialog_->move(40, 40);   // wholly on the screen, so that a grab shows all of it
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_));
+        QCoreApplication::processEvents();
+    }
+    void cleanup() { delete dialog_; }
+
+    void looksLikeAPlainLabel_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("window");   // a background of the dialog's own, or none
+        QTest::newRow("zero") << "0" << QColor();
+        QTest::newRow("one digit") << "7" << QColor();
+        QTest::newRow("many digits") << "1234567890" << QColor();
+        QTest::newRow("wider than the label") << "123456789012345" << QColor();
+        QTest::newRow("empty") << "" << QColor();
+        QTest::newRow("not only digits") << "12ab" << QColor();
+        QTest::newRow("another background") << "4096" << QColor(200, 120, 40);
+    }
+
+    void looksLikeAPlainLabel()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QColor, window);
+        // Shown once first, so the picture of what lies under them is kept.
+        for (const QString &name : counts_)
+            LabelCount(label(name)).setCaption(QStringLiteral("1"));
+        if (window.isValid()) {
+            QPalette palette = dialog_->palette();
+            palette.setColor(QPalette::Window, window);
+            dialog_->setPalette(palette);
+        }
+        for (const QString &name : counts_)
+            LabelCount(label(name)).setCaption(caption);
+        QCOMPARE(dialog_->grab().toImage(), withPlainLabels());
+    }
+
+    // Each new count is on screen at once, the digits that changed painted
+    // over whole (every last digit, carries, one digit more), and leaves no
+    // event behind.
+    void showsEachCountAtOnce()
+    {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+        const bool canSkip = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB");
+        LabelCount strings(label(name::TotalStrings));
+        for (int i = 1; i <= 120; ++i) {
+            raiseCount(strings);
+            if (canSkip)
+                QVERIFY(ui::nothingPending());
+            const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+            repaintAll(dialog_);
+            QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+            QCoreApplication::processEvents();   // what the full repaint left queued
+        }
+        QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
+    }
+};
+
+QTEST_MAIN(TestDigitLabel)
+#include "test_digit_label.moc"
