@@ -91,18 +91,21 @@ private slots:
     // event behind.
     void showsEachCountAtOnce()
     {
-        for (int i = 0; i < 50; ++i)
-            QCoreApplication::processEvents();
         const bool canSkip = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB");
+        // Whatever else came (the X server's own events) handled first.
+        const auto settle = [canSkip] {
+            for (int i = 0; i < 100 && !(canSkip && ui::nothingPending()); ++i)
+                QCoreApplication::processEvents();
+        };
         LabelCount strings(label(name::TotalStrings));
         for (int i = 1; i <= 120; ++i) {
+            settle();
             raiseCount(strings);
             if (canSkip)
                 QVERIFY(ui::nothingPending());
             const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
             repaintAll(dialog_);
             QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
-            QCoreApplication::processEvents();   // what the full repaint left queued
         }
         QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
     }

@@ -1,9 +1,12 @@
 #include "digit_label.h"
 
+#include <QBackingStore>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+#include <QWindow>
 
 namespace ui {
 
@@ -40,7 +43,9 @@ void DigitLabel::setCaption(const QString &text)
     setAttribute(Qt::WA_UpdatesDisabled, false);
     if (backdrop_.isNull() && isVisible())
         keepBackdrop();
-    repaint(changedArea(before, text));
+    const QRect area = changedArea(before, text);
+    if (!paintStraightAway(area))
+        repaint(area);
 }
 
 qreal DigitLabel::captionWidth(const QString &caption, qsizetype from) const
@@ -65,8 +70,7 @@ QRect DigitLabel::changedArea(const QString &before, const QString &after)
         ++first;
     // The old and new tails are the same width only with equal advances.
     const qreal tail = qMax(captionWidth(before, first), captionWidth(after, first));
-    const int slack = 2 + fontMetrics().averageCharWidth() / 2;   // ink past the advance, antialiasing
-    const int left = qMax(0, int(contentsRect().right() + 1 - tail) - slack);
+    const int left = qMax(0, int(contentsRect().right() + 1 - tail) - slack_);
     return QRect(left, 0, all.width() - left, all.height());
 }
 
@@ -115,31 +119,29 @@ bool DigitLabel::lookUpDigits()
             for (int i = 0; i < 10; ++i)
                 advance_[i] = (i < 9 ? at[i + 1].x() : line.naturalTextWidth()) - at[i].x();
             ascent_ = line.ascent();
+            slack_ = 2 + QFontMetrics(font()).averageCharWidth() / 2;   // ink past the advance, antialiasing
         }
     }
     return !digits_.isEmpty();
 }
 
-void DigitLabel::paintEvent(QPaintEvent *event)
+bool DigitLabel::drawnAsDigits()
 {
-    const QString caption = text();
     // Anything but plain digits, or what the digits can't stand in for
     // (a disabled look, an indent, a frame), is drawn by the plain label.
-    const bool digits = plainDigits(caption) && isEnabled() && indent() <= 0 && margin() == 0 && frameWidth() == 0
+    return plainDigits(text()) && isEnabled() && indent() <= 0 && margin() == 0 && frameWidth() == 0
         && (alignment() & Qt::AlignTop) && lookUpDigits();
+}
 
-    QPainter painter(this);
+// What lies under the label, then the digits, in the label's coordinates.
+void DigitLabel::drawDigits(QPainter &painter, const QRect &area)
+{
     if (!backdrop_.isNull()) {
-        const QRect area = event->rect();
         const qreal ratio = backdrop_.devicePixelRatio();
         painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
-    if (!digits) {
-        painter.end();
-        QLabel::paintEvent(event);
-        return;
-    }
 
+    const QString caption = text();
     const QList<quint32> &known = digits_.glyphIndexes();
     glyphs_.resize(caption.size());
     positions_.resize(caption.size());
@@ -164,6 +166,48 @@ void DigitLabel::paintEvent(QPaintEvent *event)
 
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.drawGlyphRun(QPointF(left, room.top() + ascent_), run);
+}
+
+// Paints the area straight into the window's backing store and shows it,
+// which is what a repaint of this label alone comes to, without the round of
+// the toolkit's repaint bookkeeping. Only for an opaque label of digits on a
+// window on screen; false otherwise, and nothing is done.
+bool DigitLabel::paintStraightAway(const QRect &area)
+{
+    QWidget *top = window();
+    QBackingStore *store = top->backingStore();
+    QWindow *handle = top->windowHandle();
+    if (backdrop_.isNull() || !store || !handle || !handle->isExposed() || !isVisible() || !drawnAsDigits())
+        return false;
+    const QPoint offset = mapTo(top, QPoint());
+    const QRegion target(area.translated(offset));
+    store->beginPaint(target);
+    {
+        QPainter painter(store->paintDevice());
+        painter.translate(offset);
+        if (area != rect())
+            painter.setClipRect(area);
+        drawDigits(painter, area);
+    }
+    store->endPaint();
+    store->flush(target, handle);
+    return true;
+}
+
+void DigitLabel::paintEvent(QPaintEvent *event)
+{
+    if (!drawnAsDigits()) {
+        if (!backdrop_.isNull()) {
+            QPainter painter(this);
+            const QRect area = event->rect();
+            const qreal ratio = backdrop_.devicePixelRatio();
+            painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        }
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawDigits(painter, event->rect());
 }
 
 void DigitLabel::changeEvent(QEvent *event)

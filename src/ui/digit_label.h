@@ -31,6 +31,9 @@ protected:
 
 private:
     bool lookUpDigits();
+    bool drawnAsDigits();
+    void drawDigits(QPainter &painter, const QRect &area);
+    bool paintStraightAway(const QRect &area);
     qreal captionWidth(const QString &caption, qsizetype from = 0) const;
     QRect changedArea(const QString &before, const QString &after);
     void keepBackdrop();
@@ -40,6 +43,7 @@ private:
     QGlyphRun digits_;       // "0" to "9", as a layout shapes them
     qreal advance_[10] = {};
     qreal ascent_ = 0;
+    int slack_ = 0;          // pixels a digit's ink may reach past its advance
     QImage backdrop_;        // what the window shows here without this label
     QList<quint32> glyphs_;  // kept between paints: no allocation per count
     QList<QPointF> positions_;
