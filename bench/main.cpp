@@ -112,11 +112,11 @@ public:
         ratioRow("    ratio", yield, bare, "<= 0.2", 0.2);
         row("    share of our yields that skip the pass", counter(off_, "yield/ours", "skipped"),
             counter(xcb_, "yield/ours", "skipped"));
-        row("1000 ms tick handled late by, us: full pass", counter(off_, "latency/tick_full_pass", "late_us"),
+        row("1000 ms tick handled late by, us: full pass*", counter(off_, "latency/tick_full_pass", "late_us"),
             counter(xcb_, "latency/tick_full_pass", "late_us"));
         row("                               our yield", counter(off_, "latency/tick_ours", "late_us"),
             counter(xcb_, "latency/tick_ours", "late_us"));
-        row("X input event handled after, us: full pass", NAN, counter(xcb_, "latency/x_input_full_pass", "after_us"));
+        row("X input event handled after, us: full pass*", NAN, counter(xcb_, "latency/x_input_full_pass", "after_us"));
         row("                                 our yield", NAN, counter(xcb_, "latency/x_input_ours", "after_us"));
 
         heading("Repaint-now of dlgWorking after one count changed");
@@ -138,10 +138,13 @@ public:
         row("floor: our yields and repaint-now calls, ms", floor(off_), floor(xcb_));
         ratioRow("    ratio reading/floor", reading, floor, "<= 1.3", 1.3);
         const auto line = [](const Figures &f, const char *name) { return perChar(f, name) / 1e3; };
+        // One 16 K line of each kind.
         row("a line with a path, us/char", line(off_, "reading/path_line"), line(xcb_, "reading/path_line"));
         row("a line of words, us/char", line(off_, "reading/words_line"), line(xcb_, "reading/words_line"));
         row("a line of separators, us/char", line(off_, "reading/separators_line"),
             line(xcb_, "reading/separators_line"));
+        std::printf("* a full pass of the event loop at every yield, as the yield did before it could tell\n"
+                    "  that nothing is pending\n");
     }
 
 private:
