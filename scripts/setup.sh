@@ -8,8 +8,9 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  xvfb xauth xdotool xclip fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
+  desktop-file-utils appstream dpkg-dev file   # checking what is installed; the .deb
 )
 
 missing=()

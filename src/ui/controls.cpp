@@ -151,6 +151,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
             w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
+        if (auto *list = qobject_cast<QListWidget *>(w); list && (row.flags & MultiSelect))
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         if (row.bound.assign)
             row.bound.assign(row.bound.slot, w);
         if (w->focusPolicy() != Qt::NoFocus) {
@@ -159,6 +161,18 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
             previous = w;
         }
     }
+}
+
+QStringList itemTexts(const QListWidget *list, bool selectedOnly)
+{
+    // Not selectedItems(): that gives them in the order they were selected.
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem *item = list->item(row);
+        if (!selectedOnly || item->isSelected())
+            texts << item->text();
+    }
+    return texts;
 }
 
 void buildLines(QWidget *form, std::initializer_list<Line> lines)
