@@ -91,17 +91,19 @@ private slots:
     // event behind.
     void showsEachCountAtOnce()
     {
-        const bool canSkip = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB");
-        // Whatever else came (the X server's own events) handled first.
-        const auto settle = [canSkip] {
-            for (int i = 0; i < 100 && !(canSkip && ui::nothingPending()); ++i)
+        // Nothing comes from outside offscreen; a real X server may send
+        // events of its own at any moment, so there only the pixels count.
+        const bool quiet = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
+            && QGuiApplication::platformName() == QLatin1String("offscreen");
+        const auto settle = [quiet] {
+            for (int i = 0; i < 100 && !(quiet && ui::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
         LabelCount strings(label(name::TotalStrings));
         for (int i = 1; i <= 120; ++i) {
             settle();
             raiseCount(strings);
-            if (canSkip)
+            if (quiet)
                 QVERIFY(ui::nothingPending());
             const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
             repaintAll(dialog_);
