@@ -111,6 +111,31 @@ private slots:
         }
         QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
     }
+
+    // Captions that aren't one more than the last: what is on screen at once
+    // is what a full repaint gives, and nothing spills out of the label.
+    void showsAnyCaption_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("longer than the label") << QStringList{"5", "123456789012345"};
+        QTest::newRow("shrinks") << QStringList{"1000", "7"};
+        QTest::newRow("same length, first digit") << QStringList{"19", "29"};
+        QTest::newRow("digits to text and back") << QStringList{"12", "n/a", "13"};
+        QTest::newRow("empty") << QStringList{"3", ""};
+    }
+
+    void showsAnyCaption()
+    {
+        QFETCH(QStringList, captions);
+        LabelCount strings(label(name::TotalStrings));
+        for (const QString &caption : captions) {
+            strings.setCaption(caption);
+            dialog_->repaintNow();
+        }
+        const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+        repaintAll(dialog_);
+        QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+    }
 };
 
 QTEST_MAIN(TestDigitLabel)

@@ -37,7 +37,7 @@ void DigitLabel::setCaption(const QString &text)
     if (text == before)
         return;
     // With updates off, setText stores the caption and asks for nothing;
-    // the repaint below is synchronous.
+    // the label is painted and shown below, at once.
     setAttribute(Qt::WA_UpdatesDisabled);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
@@ -185,8 +185,7 @@ bool DigitLabel::paintStraightAway(const QRect &area)
     {
         QPainter painter(store->paintDevice());
         painter.translate(offset);
-        if (area != rect())
-            painter.setClipRect(area);
+        painter.setClipRect(area);   // as a paint event's: a long count stays in its label
         drawDigits(painter, area);
     }
     store->endPaint();
