@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  xvfb xauth xdotool fonts-dejavu-core
+  libxcb1-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils metacity fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
 )
 
