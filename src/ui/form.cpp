@@ -15,15 +15,16 @@
 
 #include "centring.h"
 #include "shared_state.h"
+#include "window_frame.h"
 
 namespace ui {
 
 namespace {
 
-// Our frame model: every window has a border of this width on each side and a
-// title bar of this height, in pixels, whatever the window manager draws.
-constexpr int BorderPixels = 3;
-constexpr int TitleBarPixels = 22;
+// The frame assumed where no window system reports one (offscreen, or X11
+// without a window manager): a border of 3 pixels on each side and a title
+// bar of 22 above the top border.
+const QMarginsF AssumedFrame(3, 3 + 22, 3, 3);
 
 double logicalDpi()
 {
@@ -54,14 +55,19 @@ void useDesignFont()
     QApplication::setFont(font);
 }
 
+double exactPixels(double twips)
+{
+    return twips * logicalDpi() / 1440.0;
+}
+
 } // namespace
 
 int toPixels(double twips)
 {
-    return qRound(twips * logicalDpi() / 1440.0);
+    return qRound(exactPixels(twips));
 }
 
-double toTwips(int pixels)
+double toTwips(double pixels)
 {
     return pixels * 1440.0 / logicalDpi();
 }
@@ -82,6 +88,12 @@ Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
     useDesignFont();
+    static const bool watching = (watchFrames([](WId id) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
+                f->frameReported();
+    }), true);
+    Q_UNUSED(watching);
     Qt::WindowFlags flags = (style.taskbar ? Qt::Window : Qt::Dialog)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.systemMenu)
@@ -94,38 +106,85 @@ Form::Form(const FormStyle &style)
     if (!style.picture.isEmpty())
         picture_.load(style.picture);
 
-    const int width = toPixels(style.clientWidth);
-    const int height = toPixels(style.clientHeight);
-    setFixedSize(width, height);
-    outerHeight_ = toTwips(height + 2 * BorderPixels + TitleBarPixels);
+    setFixedSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
+}
+
+QMarginsF Form::frame() const
+{
+    if (!frameAsked_) {
+        frameAsked_ = true;
+        frame_ = reportedFrame(const_cast<Form *>(this));
+    }
+    return frame_.value_or(AssumedFrame);
+}
+
+void Form::frameReported()
+{
+    const std::optional<QMarginsF> reported = reportedFrame(this);
+    if (!reported || reported == frame_)
+        return;
+    const QMarginsF used = frame();
+    frame_ = reported;
+    if (!isVisible() || framedOnScreen_)
+        return;
+    // The first frame drawn on the screen differs from the one the window
+    // was centred and sized with (an estimate, or another window's): keep
+    // its centre and its outer height, as if it had been known all along.
+    framedOnScreen_ = true;
+    left_ -= toTwips(reported->left() + reported->right() - used.left() - used.right()) / 2;
+    top_ -= toTwips(reported->top() + reported->bottom() - used.top() - used.bottom()) / 2;
+    if (outerHeight_)
+        setHeight(*outerHeight_);
+    place();
 }
 
 double Form::Width() const
 {
-    return toTwips(width() + 2 * BorderPixels);
+    const QMarginsF f = frame();
+    return toTwips(width() + f.left() + f.right());
 }
 
 double Form::Height() const
 {
-    return outerHeight_;
+    if (outerHeight_)
+        return *outerHeight_;
+    const QMarginsF f = frame();
+    return toTwips(height() + f.top() + f.bottom());
 }
 
 void Form::setLeft(double twips)
 {
     left_ = twips;
-    move(toPixels(left_), toPixels(top_));
+    place();
 }
 
 void Form::setTop(double twips)
 {
     top_ = twips;
-    move(toPixels(left_), toPixels(top_));
+    place();
+}
+
+void Form::place()
+{
+    if (!internalWinId()) {
+        // Not yet created: the toolkit takes the position as the frame's
+        // and the window manager puts the frame there.
+        move(toPixels(left_), toPixels(top_));
+        return;
+    }
+    // Created: the toolkit places the client area, offset by the frame as it
+    // knows it (none before the first show), so the client area goes where
+    // the frame's top-left corner plus the frame puts it.
+    const QMarginsF f = frame();
+    const QPoint client(qRound(exactPixels(left_) + f.left()), qRound(exactPixels(top_) + f.top()));
+    move(client - (geometry().topLeft() - pos()));
 }
 
 void Form::setHeight(double twips)
 {
     outerHeight_ = twips;
-    const int client = qMax(0, toPixels(twips) - 2 * BorderPixels - TitleBarPixels);
+    const QMarginsF f = frame();
+    const int client = qMax(0, qRound(exactPixels(twips) - f.top() - f.bottom()));
     setFixedHeight(client);   // also keeps the user from resizing it
     emit heightSet(twips);
 }
