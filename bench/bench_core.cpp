@@ -1,38 +1,34 @@
-// The tokenizer and the filter pass alone: no window, so yield and
-// repaint-now cost nothing and what is left is the core's own work.
+// The reading loop and the filter pass alone: no window, so yield and
+// repaint-now cost nothing and what is left is the core's own work (with
+// reading the file, which the page cache holds after the first run).
 
 #include <benchmark/benchmark.h>
 
 #include "count_label.h"
 #include "filter_pass.h"
-#include "parse_line.h"
+#include "reading_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
 namespace {
 
-struct NoWindows : ParseLineWindow, FilterWindows
+struct NoWindow : ReadingWindow, ProgressSink
 {
-    CountCaption strings, sitez;
-    QStringList sites;
+    CountCaption lines, strings, sitez;
 
+    CountLabel &TotalLines() override { return lines; }
     CountLabel &TotalStrings() override { return strings; }
     CountLabel &TotalSitez() override { return sitez; }
     void repaintNow() override {}
     void yield() override {}
 
-    QString siteCountCaption() const override { return sitez.caption(); }
-    void setProgressMin(int) override {}
-    void setProgressMax(int) override {}
-    void setProgressValue(int) override {}
-    void addSite(const QString &url) override { sites << url; }
-    void showSiteList() override {}
-    void showMakeList() override {}
-    void showCallCute() override {}
+    void setRange(int, int) override {}
+    void setValue(int) override {}
 };
 
 void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenIndexAfter)
 {
+    const QString path = textFile(lines);
     qsizetype chars = 0;
     for (const QString &line : lines)
         chars += line.size();
@@ -40,17 +36,16 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
     for (auto _ : state) {
         state.PauseTiming();
         shared() = SharedState{};
-        NoWindows windows;
+        NoWindow window;
         state.ResumeTiming();
 
-        for (const QString &line : lines) {
-            if (ParseLine(line, windows) != LineParsed::Whole) {
-                state.SkipWithError("the token table filled: the text is not what this benchmark means to read");
-                return;
-            }
+        const ReadingOutcome outcome = ReadingLoop(path, window);
+        if (!outcome.opened || outcome.tableFull || outcome.readFailed) {
+            state.SkipWithError("the text did not read cleanly: it is not what this benchmark means to read");
+            return;
         }
-        FilterPass(windows);
-        benchmark::DoNotOptimize(windows.sites.size());
+        const QStringList sites = FilterPass(countValue(window.sitez.caption()), window);
+        benchmark::DoNotOptimize(sites.size());
 
         if (shared().TokenIndex != tokenIndexAfter) {
             state.SkipWithError("the text took an unexpected number of slots");
@@ -59,7 +54,6 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
     }
     state.counters["chars"] = double(chars);
 }
-
 void BM_Core_AddressText(benchmark::State &state)
 {
     static const QStringList text = addressText();

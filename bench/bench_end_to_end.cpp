@@ -17,7 +17,8 @@
 #include "dlg_working.h"
 #include "gui_bench.h"
 #include "main_window.h"
-#include "parse_line.h"
+#include "names.h"
+#include "reading_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
@@ -47,8 +48,8 @@ protected:
         if (event->type() == QEvent::WindowBlocked && !stopped_) {
             stop();
             // The filter pass follows untimed; no need to wait out its start.
-            if (auto *filter = qobject_cast<DlgFilter *>(ui::form(QStringLiteral("dlgFilter"))))
-                filter->EventStarter->start(0);
+            if (auto *filter = ui::form(QString(name::dlgFilter)))
+                filter->findChild<QTimer *>(QString(name::EventStarter))->start(0);
         }
         return false;
     }
@@ -67,20 +68,18 @@ struct Calls
 
 Calls callsOfAddressText()
 {
-    struct Counting : ParseLineWindow
+    struct Counting : ReadingWindow
     {
-        CountCaption strings, sitez;
+        CountCaption lines, strings, sitez;
         Calls calls;
+        CountLabel &TotalLines() override { return lines; }
         CountLabel &TotalStrings() override { return strings; }
         CountLabel &TotalSitez() override { return sitez; }
         void repaintNow() override { ++calls.repaints; }
         void yield() override { ++calls.yields; }
     } counting;
     shared() = SharedState{};
-    for (const QString &line : addressText()) {
-        ParseLine(line, counting);
-        ++counting.calls.repaints;   // the loop repaints once per line
-    }
+    ReadingLoop(textFile(addressText()), counting);
     shared() = SharedState{};
     return counting.calls;
 }
@@ -88,14 +87,14 @@ Calls callsOfAddressText()
 DlgWorking *newDialog()
 {
     auto *dialog = new DlgWorking;
-    dialog->EventStarter->stop();   // the benchmark starts the run itself
+    ui::stopTimers(dialog);   // the benchmark starts the run itself
     return dialog;
 }
 
 void resetBetweenRuns()
 {
     shared() = SharedState{};
-    mainWindow()->findChild<QListWidget *>(QStringLiteral("lstSitesList"))->clear();
+    mainWindow()->findChild<QListWidget *>(QString(name::lstSitesList))->clear();
 }
 
 void BM_Reading(benchmark::State &state)
@@ -129,7 +128,7 @@ void BM_ReadingFloor(benchmark::State &state)
         QTimer::singleShot(0, dialog, [&] {
             // Each repaint-now shows one count that changed, as every one
             // in the run does: the floor is what showing the counts costs.
-            auto *count = dialog->findChild<QLabel *>(QStringLiteral("TotalStrings"));
+            auto *count = dialog->findChild<QLabel *>(QString(name::TotalStrings));
             watch.start();
             qint64 repainted = 0;
             for (qint64 i = 1; i <= calls.yields; ++i) {
@@ -137,7 +136,7 @@ void BM_ReadingFloor(benchmark::State &state)
                 // Repaints spread evenly between the yields, as in the run.
                 for (; repainted * calls.yields < i * calls.repaints; ++repainted) {
                     count->setText(countText(double(repainted + 1)));
-                    dialog->Form::repaintNow();
+                    dialog->repaintNow();
                 }
             }
             watch.stop();

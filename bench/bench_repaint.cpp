@@ -9,6 +9,7 @@
 #include "count_label.h"
 #include "dlg_working.h"
 #include "gui_bench.h"
+#include "names.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ template <class Repaint>
 void afterOneCount(benchmark::State &state, Repaint repaint)
 {
     DlgWorking *dialog = idleDialog();
-    auto *label = dialog->findChild<QLabel *>(QStringLiteral("TotalStrings"));
+    auto *label = dialog->findChild<QLabel *>(QString(name::TotalStrings));
     int count = 0;
     for (auto _ : state) {
         label->setText(countText(++count));
@@ -26,7 +27,7 @@ void afterOneCount(benchmark::State &state, Repaint repaint)
 
 void BM_RepaintNow(benchmark::State &state)
 {
-    afterOneCount(state, [](DlgWorking *d) { d->Form::repaintNow(); });
+    afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
 }
 
 void BM_RepaintFull(benchmark::State &state)

@@ -17,6 +17,7 @@
 
 #include "dlg_working.h"
 #include "gui_bench.h"
+#include "names.h"
 #include "main_window.h"
 #include "texts.h"
 
@@ -98,8 +99,7 @@ DlgWorking *idleDialog()
 {
     if (!idle) {
         idle = new DlgWorking;
-        idle->EventStarter->stop();
-        idle->PerformanceMeter->stop();
+        ui::stopTimers(idle);
         idle->show();
         for (int i = 0; i < 10; ++i)   // let it be exposed and painted once
             QApplication::processEvents();
@@ -119,7 +119,7 @@ Quarvel *mainWindow()
         file.close();
 
         mainWin = new Quarvel;
-        mainWin->findChild<QLineEdit *>(QStringLiteral("txtFileName"))->setText(path);
+        mainWin->findChild<QLineEdit *>(QString(name::txtFileName))->setText(path);
         mainWin->show();
         QApplication::processEvents();
     }

@@ -1,5 +1,8 @@
 #include "texts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdint>
 
 namespace {
@@ -97,4 +100,17 @@ QString wordsLine()
     }
     line += QString(BigLineChars - line.size(), u'z');
     return line;
+}
+
+QString textFile(const QStringList &lines)
+{
+    static QTemporaryDir dir;
+    static int made = 0;
+    const QString path = dir.filePath(QStringLiteral("text-%1.txt").arg(++made));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    for (const QString &line : lines)
+        file.write(line.toUtf8() + '\n');
+    return path;
 }

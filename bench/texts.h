@@ -19,3 +19,7 @@ QString pathLine();
 QString wordsLine();
 
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
+
+// The lines written to a file of their own, one line break after each, for
+// the reading loop to read. The file lasts as long as the process.
+QString textFile(const QStringList &lines);

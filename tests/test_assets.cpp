@@ -118,7 +118,7 @@ void TestAssets::bmpHeaders()
     const quint32 pixels = u32(bmp, 10);
     QCOMPARE(pixels, quint32(14 + 40 + 31 * 4));
     const qsizetype rowBytes = stride(420, 8);
-    QVERIFY2(pixels + rowBytes * 305 <= quint64(bmp.size()), "pixel data runs past the end of the file");
+    QVERIFY2(qint64(pixels) + rowBytes * 305 <= qint64(bmp.size()), "pixel data runs past the end of the file");
 
     // A pixel pointing past the 31 palette entries would draw in an undefined colour.
     for (int y = 0; y < 305; ++y) {

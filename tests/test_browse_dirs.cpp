@@ -21,7 +21,7 @@
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
-#include "gui_support.h"
+#include "gui_test_base.h"
 #include "main_window.h"
 
 using namespace ui;
@@ -116,7 +116,7 @@ private:
     {
         bool ran = false;
         QTimer::singleShot(0, main_, [&] {
-            auto *dlg = qobject_cast<BrowseDirs *>(form(QStringLiteral("BrowseDirs")));
+            auto *dlg = qobject_cast<BrowseDirs *>(form(QString(name::BrowseDirs)));
             if (!dlg)
                 return;
             ran = true;
@@ -151,8 +151,8 @@ private slots:
 
         main_ = new Quarvel;
         main_->show();
-        txt_ = main_->findChild<QLineEdit *>(QStringLiteral("txtFileName"));
-        browse_ = main_->findChild<QPushButton *>(QStringLiteral("btnBrowse"));
+        txt_ = main_->findChild<QLineEdit *>(QString(name::txtFileName));
+        browse_ = main_->findChild<QPushButton *>(QString(name::btnBrowse));
         QVERIFY(txt_ && browse_);
     }
 
@@ -197,18 +197,21 @@ private slots:
         DirList dirs;
         QSignalSpy changed(&dirs, &DirList::Change);
         QSignalSpy failed(&dirs, &DirList::failed);
-        QVERIFY(!dirs.setPath(missing));
+        dirs.setPath(missing);
         QCOMPARE(dirs.path(), QDir::toNativeSeparators(top_));
         QVERIFY(folderItem(&dirs, top_ + "/sub"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(failed.count(), 1);
-        QVERIFY2(dirs.lastError().contains(QDir::toNativeSeparators(missing)), qPrintable(dirs.lastError()));
+        const QString message = failed.value(0).value(0).toString();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
 
         FileList files;
-        QVERIFY(!files.setPath(missing));
+        QSignalSpy filesFailed(&files, &FileList::failed);
+        files.setPath(missing);
         QCOMPARE(files.path(), QDir::toNativeSeparators(top_));
         QCOMPARE(files.count(), 3);
-        QVERIFY(files.lastError().contains(QDir::toNativeSeparators(missing)));
+        QCOMPARE(filesFailed.count(), 1);
+        QVERIFY(filesFailed.at(0).at(0).toString().contains(QDir::toNativeSeparators(missing)));
     }
 
     void design()
@@ -220,8 +223,8 @@ private slots:
         QVERIFY(browse([&](BrowseDirs *dlg) {
             caption = dlg->windowTitle();
             focus = dlg->focusWidget();
-            for (const char *name : {"dirBrowseDirs", "btnSelect", "btnCancel", "driveBrowseDrives", "lstFiles"})
-                chain << child<QWidget>(dlg, name);
+            for (const char *control : {name::dirBrowseDirs, name::btnSelect, name::btnCancel, name::driveBrowseDrives, name::lstFiles})
+                chain << child<QWidget>(dlg, control);
             for (auto *b : dlg->findChildren<QPushButton *>())
                 anyDefault |= b->isDefault() || b->autoDefault();
             bool ordered = true;
@@ -234,6 +237,26 @@ private slots:
         QVERIFY2(!chain.isEmpty(), "tab order");
         QCOMPARE(focus, chain.first());
         QVERIFY(!anyDefault);
+    }
+
+    void designTable_data()
+    {
+        QTest::addColumn<DesignRow>("row");
+        const auto row = [](const char *name, const char *kind, QRect twips, const char *caption = "") {
+            QTest::newRow(name) << DesignRow{name, kind, twips, caption};
+        };
+        row(name::dirBrowseDirs, "ui::DirList", {0, 120, 3315, 3405});
+        row(name::btnSelect, "QPushButton", {3390, 3555, 975, 375}, "&Select");
+        row(name::btnCancel, "QPushButton", {4740, 3555, 975, 375}, "&Cancel");
+        row(name::driveBrowseDrives, "ui::DriveList", {0, 3585, 3345, 315});
+        row(name::lstFiles, "ui::FileList", {3375, 120, 2325, 3375});
+    }
+
+    void designTable()
+    {
+        QFETCH(DesignRow, row);
+        BrowseDirs dialog;
+        checkDesignRow(&dialog, row);
     }
 
     void pick_data()
@@ -261,16 +284,16 @@ private slots:
         QPointer<BrowseDirs> picker;
         QVERIFY(browse([&](BrowseDirs *dlg) {
             picker = dlg;
-            auto *files = child<FileList>(dlg, "lstFiles");
+            auto *files = child<FileList>(dlg, name::lstFiles);
             if (!folder.isEmpty())
-                child<DirList>(dlg, "dirBrowseDirs")->setPath(folder);
+                child<DirList>(dlg, name::dirBrowseDirs)->setPath(folder);
             const auto found = files->findItems(file, Qt::MatchExactly);
             QListWidgetItem *item = file.isEmpty() || found.isEmpty() ? nullptr : found.first();
             if (doubleClick)
                 dblClickItem(files, item);
             else {
                 clickItem(files, item);
-                QTest::mouseClick(child<QPushButton>(dlg, "btnSelect"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dlg, name::btnSelect), Qt::LeftButton);
             }
         }));
         QCOMPARE(txt_->text(), expected);
@@ -282,13 +305,13 @@ private slots:
     {
         QString name;
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(QDir::rootPath()));
-            auto *files = child<FileList>(dlg, "lstFiles");
+            pickDrive(child<QComboBox>(dlg, name::driveBrowseDrives), QDir::toNativeSeparators(QDir::rootPath()));
+            auto *files = child<FileList>(dlg, name::lstFiles);
             if (files->count() > 0) {
                 name = files->item(0)->text();
                 clickItem(files, files->item(0));
             }
-            QTest::mouseClick(child<QPushButton>(dlg, "btnSelect"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(dlg, name::btnSelect), Qt::LeftButton);
         }));
         const QString root = QDir::toNativeSeparators(QDir::rootPath());
         QCOMPARE(txt_->text(), root + QDir::separator() + name);
@@ -307,12 +330,12 @@ private slots:
         QPointer<BrowseDirs> picker;
         QVERIFY(browse([&](BrowseDirs *dlg) {
             picker = dlg;
-            auto *files = child<FileList>(dlg, "lstFiles");
+            auto *files = child<FileList>(dlg, name::lstFiles);
             clickItem(files, files->findItems("alpha.txt", Qt::MatchExactly).value(0));
             if (closeBox)
                 dlg->close();
             else
-                QTest::mouseClick(child<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dlg, name::btnCancel), Qt::LeftButton);
         }));
         QTRY_VERIFY(!picker);
         QCOMPARE(txt_->text(), QStringLiteral("before"));
@@ -339,8 +362,8 @@ private slots:
         QString dirPath, filePath;
         QStringList fileNames;
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
-            auto *files = child<FileList>(dlg, "lstFiles");
+            auto *dirs = child<DirList>(dlg, name::dirBrowseDirs);
+            auto *files = child<FileList>(dlg, name::lstFiles);
             QListWidgetItem *item = folderItem(dirs, target);
             if (how == "dblclick") {
                 dblClickItem(dirs, item);
@@ -348,7 +371,7 @@ private slots:
                 dirs->setCurrentItem(item);
                 QTest::keyClick(dirs, Qt::Key_Return);
             } else {
-                pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(target));
+                pickDrive(child<QComboBox>(dlg, name::driveBrowseDrives), QDir::toNativeSeparators(target));
             }
             dirPath = dirs->path();
             filePath = files->path();
@@ -363,8 +386,8 @@ private slots:
     void secondBrowseStartsAtCurrentFolder()
     {
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
-            auto *files = child<FileList>(dlg, "lstFiles");
+            auto *dirs = child<DirList>(dlg, name::dirBrowseDirs);
+            auto *files = child<FileList>(dlg, name::lstFiles);
             dblClickItem(dirs, folderItem(dirs, top_ + "/sub"));
             dblClickItem(files, files->findItems("inner.txt", Qt::MatchExactly).value(0));
         }));
@@ -373,10 +396,10 @@ private slots:
 
         QString dirPath, filePath, drive;
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            dirPath = child<DirList>(dlg, "dirBrowseDirs")->path();
-            filePath = child<FileList>(dlg, "lstFiles")->path();
-            drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
-            QTest::mouseClick(child<QPushButton>(dlg, "btnCancel"), Qt::LeftButton);
+            dirPath = child<DirList>(dlg, name::dirBrowseDirs)->path();
+            filePath = child<FileList>(dlg, name::lstFiles)->path();
+            drive = child<DriveList>(dlg, name::driveBrowseDrives)->drive();
+            QTest::mouseClick(child<QPushButton>(dlg, name::btnCancel), Qt::LeftButton);
         }));
         QCOMPARE(dirPath, QDir::toNativeSeparators(top_));
         QCOMPARE(filePath, dirPath);
@@ -386,7 +409,7 @@ private slots:
     void unreadable_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folderName");
         QTest::newRow("folder removed meanwhile") << "removed" << "gone";
         QTest::newRow("folder without permissions") << "locked" << "locked";
         QTest::newRow("drive that can't be read") << "drive" << "no-such-drive";
@@ -395,8 +418,8 @@ private slots:
     void unreadable()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, name);
-        const QString folder = top_ + u'/' + name;
+        QFETCH(QString, folderName);
+        const QString folder = top_ + u'/' + folderName;
         if (kind == "locked") {
 #ifdef Q_OS_UNIX
             if (geteuid() == 0)
@@ -418,10 +441,10 @@ private slots:
         QString dirPath, filePath, drive;
         QStringList fileNames;
         QVERIFY(browse([&](BrowseDirs *dlg) {
-            auto *dirs = child<DirList>(dlg, "dirBrowseDirs");
-            auto *files = child<FileList>(dlg, "lstFiles");
+            auto *dirs = child<DirList>(dlg, name::dirBrowseDirs);
+            auto *files = child<FileList>(dlg, name::lstFiles);
             if (kind == "drive") {
-                pickDrive(child<QComboBox>(dlg, "driveBrowseDrives"), QDir::toNativeSeparators(folder));
+                pickDrive(child<QComboBox>(dlg, name::driveBrowseDrives), QDir::toNativeSeparators(folder));
             } else {
                 QListWidgetItem *item = folderItem(dirs, folder);
                 if (kind == "removed")
@@ -431,7 +454,7 @@ private slots:
             dirPath = dirs->path();
             filePath = files->path();
             fileNames = names(files);
-            drive = child<DriveList>(dlg, "driveBrowseDrives")->drive();
+            drive = child<DriveList>(dlg, name::driveBrowseDrives)->drive();
         }));
         QCOMPARE(catcher.texts.size(), 1);
         const QString message = catcher.texts.first();

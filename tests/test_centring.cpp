@@ -22,12 +22,6 @@ private slots:
         QFETCH(double, screenTwips);
         QTEST(::screenHalf(screenTwips), "half");
     }
-
-    void centredEdge()
-    {
-        QCOMPARE(::centredEdge(9600, 5000), 7100.0);
-        QCOMPARE(::centredEdge(57600, 5000), 55100.0);
-    }
 };
 
 QTEST_APPLESS_MAIN(TestCentring)

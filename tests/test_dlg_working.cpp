@@ -1,27 +1,21 @@
-#include <QtTest>
-
-#include <QLabel>
-#include <QLineEdit>
-
 #include "dlg_working.h"
-#include "gui_support.h"
-#include "main_window.h"
+#include "gui_test_base.h"
 #include "shared_state.h"
 
 #include <unistd.h>
 
 namespace {
 
-struct Run
+struct Reading
 {
     QString lines, strings, sitez;
     QStringList meter;   // lps, sps, zps, TimeEleapsed
     QStringList messages;
 };
 
-QString caption(const QWidget *w, const char *name)
+QTimer *timer(const QWidget *dialog, const char *name)
 {
-    return w->findChild<QLabel *>(name)->text();
+    return dialog->findChild<QTimer *>(QString::fromUtf8(name));
 }
 
 } // namespace
@@ -33,23 +27,23 @@ class TestDlgWorking : public QObject
     QTemporaryDir dir_;
     QPointer<Quarvel> main_;
 
-    QLineEdit *fileName() { return main_->findChild<QLineEdit *>("txtFileName"); }
+    QLineEdit *fileName() { return main_->findChild<QLineEdit *>(name::txtFileName); }
 
     // One reading phase through the real dialog, with the counts it ended on.
-    Run read(const QString &path)
+    Reading read(const QString &path)
     {
         fileName()->setText(path);
-        Run run;
+        Reading run;
         MessageCatcher catcher;
         auto *dialog = new DlgWorking;
         connect(dialog, &ui::Form::unloadedNow, this, [&run, dialog] {
-            run.lines = caption(dialog, "TotalLines");
-            run.strings = caption(dialog, "TotalStrings");
-            run.sitez = caption(dialog, "TotalSitez");
-            for (const char *name : {"lps", "sps", "zps", "TimeEleapsed"})
-                run.meter << caption(dialog, name);
+            run.lines = caption(dialog, name::TotalLines);
+            run.strings = caption(dialog, name::TotalStrings);
+            run.sitez = caption(dialog, name::TotalSitez);
+            for (const char *label : {name::lps, name::sps, name::zps, name::TimeEleapsed})
+                run.meter << caption(dialog, label);
         });
-        ui::showModal(dialog);
+        ui::showModal(dialog, main_);
         run.messages = catcher.texts;
         return run;
     }
@@ -62,7 +56,57 @@ private slots:
         main_->show();
     }
     void cleanupTestCase() { delete main_; }
-    void init() { shared() = SharedState{}; }
+    void init()
+    {
+        failOnMissingControls();
+        shared() = SharedState{};
+    }
+
+    void design_data()
+    {
+        QTest::addColumn<DesignRow>("row");
+        QTest::addColumn<bool>("rightAligned");
+        const auto row = [](const char *name, const char *kind, QRect twips, const char *caption,
+                            const char *inside = "", bool right = false) {
+            QTest::newRow(name) << DesignRow{name, kind, twips, caption, inside} << right;
+        };
+        const char *perf = "frmPerformance";
+        const char *title = "frmTitle";
+        row("frmPerformance", "QGroupBox", {3060, 2700, 2895, 1590}, "Performance");
+        row("Label15", "QLabel", {2235, 360, 255, 195}, "sec", perf, true);
+        row(name::TimeEleapsed, "QLabel", {1635, 360, 585, 210}, "0", perf, true);
+        row("Label13", "QLabel", {360, 360, 1185, 225}, "Time eleapsed:", perf);
+        row("Label12", "QLabel", {2235, 1230, 330, 195}, "/sec", perf, true);
+        row("Label11", "QLabel", {2235, 930, 330, 195}, "/sec", perf, true);
+        row("Label10", "QLabel", {2235, 630, 330, 195}, "/sec", perf, true);
+        row(name::zps, "QLabel", {1635, 1230, 585, 195}, "0", perf, true);
+        row(name::sps, "QLabel", {1635, 930, 585, 195}, "0", perf, true);
+        row(name::lps, "QLabel", {1635, 630, 585, 195}, "0", perf, true);
+        row("Label6", "QLabel", {360, 930, 1155, 240}, "Strings:", perf);
+        row("Label5", "QLabel", {360, 1230, 855, 240}, "Sitez:", perf);
+        row("Label4", "QLabel", {360, 630, 1095, 240}, "Lines:", perf);
+        row("frmFileInfo", "QGroupBox", {75, 90, 5865, 2565}, "File Information");
+        row("frmTitle", "QGroupBox", {60, 2700, 2895, 1590}, "Analisys Satus");
+        row("Label1", "QLabel", {405, 360, 1095, 240}, "Analyzed lines:", title);
+        row("Label2", "QLabel", {405, 960, 1050, 240}, "Possible Sitez:", title);
+        row("Label3", "QLabel", {405, 660, 1155, 240}, "Possible strings:", title);
+        row(name::TotalLines, "QLabel", {1680, 360, 585, 195}, "0", title, true);
+        row(name::TotalStrings, "QLabel", {1680, 660, 585, 195}, "0", title, true);
+        row(name::TotalSitez, "QLabel", {1680, 960, 585, 195}, "0", title, true);
+    }
+
+    void design()
+    {
+        QFETCH(DesignRow, row);
+        QFETCH(bool, rightAligned);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        checkDesignRow(dialog, row);
+        if (auto *label = dialog->findChild<QLabel *>(row.name))
+            QCOMPARE(bool(label->alignment() & Qt::AlignRight), rightAligned);
+        QCOMPARE(dialog->windowTitle(), QString(name::Title));
+        delete dialog;
+    }
 
     void countsLines_data()
     {
@@ -75,7 +119,7 @@ private slots:
     void countsLines()
     {
         QFETCH(QByteArray, bytes);
-        const Run run = read(writeFile(dir_.path(), "three.txt", bytes));
+        const Reading run = read(writeFile(dir_.path(), "three.txt", bytes));
         QCOMPARE(run.lines, QString("3"));
         QCOMPARE(int(shared().TokenIndex), 3);   // each line took its slot
         QVERIFY(run.messages.isEmpty());
@@ -83,7 +127,7 @@ private slots:
 
     void countsStringsAndSites()
     {
-        const Run run = read(QFINDTESTDATA("fixtures/sites.txt"));
+        const Reading run = read(QFINDTESTDATA("fixtures/sites.txt"));
         QCOMPARE(run.lines, QString("4"));
         QCOMPARE(run.strings, QString("8"));
         QCOMPARE(run.sitez, QString("5"));
@@ -96,7 +140,7 @@ private slots:
     void secondRunCarriesOn()
     {
         read(writeFile(dir_.path(), "first.txt", "a.b c\n"));
-        const Run run = read(writeFile(dir_.path(), "second.txt", "d.e f\n"));
+        const Reading run = read(writeFile(dir_.path(), "second.txt", "d.e f\n"));
         QCOMPARE(run.lines, QString("1"));   // a new dialog counts from "0"
         QCOMPARE(run.strings, QString("1"));
         QCOMPARE(run.sitez, QString("3"));
@@ -107,7 +151,7 @@ private slots:
 
     void emptyFileIsZeroLines()
     {
-        const Run run = read(writeFile(dir_.path(), "empty.txt", ""));
+        const Reading run = read(writeFile(dir_.path(), "empty.txt", ""));
         QCOMPARE(run.lines, QString("0"));
         QVERIFY(run.messages.isEmpty());
         QCOMPARE(int(shared().TokenIndex), 0);
@@ -131,14 +175,14 @@ private slots:
         QFETCH(QString, reason);
         if (QByteArray(QTest::currentDataTag()) == "no permission" && geteuid() == 0)
             QSKIP("root reads every file");
-        const Run run = read(path);
+        const Reading run = read(path);
         QCOMPARE(run.messages.size(), 1);
         QVERIFY2(run.messages[0].contains(reason), qPrintable(run.messages[0]));
         QVERIFY(run.messages[0].contains(path));
         QCOMPARE(fileName()->text(), path);   // the main window keeps what was typed
         QCOMPARE(int(shared().TokenIndex), 0);
         QCOMPARE(run.lines, QString("0"));
-        QVERIFY(!ui::form("dlgWorking"));
+        QVERIFY(!ui::form(name::dlgWorking));
     }
 
     void fullTableStopsReading()
@@ -146,7 +190,7 @@ private slots:
         QByteArray bytes;
         for (int i = 1; i <= 850; ++i)
             bytes += "w" + QByteArray::number(i) + "\n";
-        const Run run = read(writeFile(dir_.path(), "long.txt", bytes));
+        const Reading run = read(writeFile(dir_.path(), "long.txt", bytes));
         QCOMPARE(run.messages.size(), 1);
         QVERIFY2(run.messages[0].contains("stopped at line 802"), qPrintable(run.messages[0]));
         QVERIFY(run.messages[0].contains("cover the lines before it."));
@@ -154,7 +198,7 @@ private slots:
         QCOMPARE(shared().Tokens[800], QString("w801"));
 
         // The table stays full for a later run, which says so at its first line.
-        const Run again = read(writeFile(dir_.path(), "more.txt", "x.y z\n"));
+        const Reading again = read(writeFile(dir_.path(), "more.txt", "x.y z\n"));
         QCOMPARE(again.messages.size(), 1);
         QVERIFY(again.messages[0].contains("stopped at line 1 "));
         QCOMPARE(shared().Tokens[800], QString("w801"));
@@ -163,11 +207,10 @@ private slots:
     void centredLower()
     {
         auto *dialog = new DlgWorking;
-        dialog->EventStarter->stop();
-        dialog->PerformanceMeter->stop();
+        ui::stopTimers(dialog);
         const SharedState &s = shared();
-        QCOMPARE(dialog->Top(), s.ScreenHalfHeight - dialog->Height() / 2 + 500);
-        QCOMPARE(dialog->Left(), s.ScreenHalfWidth - dialog->Width() / 2);
+        QCOMPARE(dialog->topTwips(), s.ScreenHalfHeight - dialog->outerHeightTwips() / 2 + 500);
+        QCOMPARE(dialog->leftTwips(), s.ScreenHalfWidth - dialog->outerWidthTwips() / 2);
         delete dialog;
     }
 
@@ -175,8 +218,7 @@ private slots:
     void refusesToClose()
     {
         QPointer<DlgWorking> dialog = new DlgWorking;
-        dialog->EventStarter->stop();
-        dialog->PerformanceMeter->stop();
+        ui::stopTimers(dialog);
         dialog->show();
         QVERIFY(!dialog->close());
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -191,10 +233,10 @@ private slots:
     void timersRunFromCreation()
     {
         auto *dialog = new DlgWorking;
-        QVERIFY(dialog->EventStarter->isActive());
-        QCOMPARE(dialog->EventStarter->interval(), 150);
-        QVERIFY(dialog->PerformanceMeter->isActive());
-        QCOMPARE(dialog->PerformanceMeter->interval(), 1000);
+        QVERIFY(timer(dialog, name::EventStarter)->isActive());
+        QCOMPARE(timer(dialog, name::EventStarter)->interval(), 150);
+        QVERIFY(timer(dialog, name::PerformanceMeter)->isActive());
+        QCOMPARE(timer(dialog, name::PerformanceMeter)->interval(), 1000);
         delete dialog;
     }
 };

@@ -1,3 +1,4 @@
+#include "count_label.h"
 #include "filter_pass.h"
 #include "shared_state.h"
 
@@ -5,25 +6,28 @@
 
 namespace {
 
-// Stands in for the status dialog's count label, the progress bar and the
-// main window; it records every call in order. Like the real list it keeps
-// its items from one pass to the next.
-class FakeWindows : public FilterWindows
+// Stands in for the progress bar; it records every call in order.
+class ProgressRecorder : public ProgressSink
 {
 public:
-    QString caption = "0";
     QStringList calls;
-    QStringList items;
 
-    QString siteCountCaption() const override { return caption; }
-    void setProgressMin(int v) override { calls << QString("min %1").arg(v); }
-    void setProgressMax(int v) override { calls << QString("max %1").arg(v); }
-    void setProgressValue(int v) override { calls << QString("value %1").arg(v); }
-    void addSite(const QString &url) override { calls << "add " + url; items << url; }
-    void showSiteList() override { calls << "show lstSitesList"; }
-    void showMakeList() override { calls << "show btnMakeList"; }
-    void showCallCute() override { calls << "show btnCallCute"; }
+    void setRange(int min, int max) override { calls << QString("min %1").arg(min) << QString("max %1").arg(max); }
+    void setValue(int v) override { calls << QString("value %1").arg(v); }
 };
+
+// One pass over the table with the site count read from a caption, as the
+// progress dialog reads it: the progress calls, then one "add" per entry
+// to list, in the order given.
+QStringList pass(const QString &caption)
+{
+    ProgressRecorder progress;
+    const QStringList found = FilterPass(countValue(caption), progress);
+    QStringList calls = progress.calls;
+    for (const QString &url : found)
+        calls << "add " + url;
+    return calls;
+}
 
 // The calls of a whole pass that examines slots 0..max and lists the items.
 QStringList passCalls(int max, const QStringList &items)
@@ -33,8 +37,17 @@ QStringList passCalls(int max, const QStringList &items)
         calls << QString("value %1").arg(i);
     for (const QString &item : items)
         calls << "add " + item;
-    calls << "show lstSitesList" << "show btnMakeList" << "show btnCallCute";
     return calls;
+}
+
+QStringList added(const QStringList &calls)
+{
+    QStringList items;
+    for (const QString &call : calls) {
+        if (call.startsWith("add "))
+            items << call.mid(4);
+    }
+    return items;
 }
 
 void putTokens(const QStringList &tokens)
@@ -98,11 +111,7 @@ private slots:
         QFETCH(QStringList, items);
 
         putTokens({"aa.bb.cc", token});
-        FakeWindows windows;
-        windows.caption = "1";
-        FilterPass(windows);
-
-        QCOMPARE(windows.items, items);
+        QCOMPARE(added(pass("1")), items);
     }
 
     void wholePass_data()
@@ -149,11 +158,7 @@ private slots:
         QFETCH(int, urlIndex);
 
         putTokens(tokens);
-        FakeWindows windows;
-        windows.caption = caption;
-        FilterPass(windows);
-
-        QCOMPARE(windows.calls, calls);
+        QCOMPARE(pass(caption), calls);
         QCOMPARE(shared().UrlIndex, urlIndex);
     }
 
@@ -173,28 +178,21 @@ private slots:
 
         shared().Tokens[799] = "aa.bb.cc";
         shared().Tokens[800] = "/last";
-        FakeWindows windows;
-        windows.caption = caption;
-        FilterPass(windows);
-
-        QCOMPARE(windows.calls, passCalls(SharedState::TableLast, {"aa.bb.cc/last"}));
+        QCOMPARE(pass(caption), passCalls(SharedState::TableLast, {"aa.bb.cc/last"}));
     }
 
     // The list keeps the first run's items; the second run neither glues a
     // path onto an old URL nor lists an old URL again.
     void secondRun()
     {
-        FakeWindows windows;
         putTokens({"aa.bb.cc", "/a", "/b", "dd.ee.ff"});
-        windows.caption = "3";
-        FilterPass(windows);
-        QCOMPARE(windows.items, (QStringList{"aa.bb.cc/a", "/b", "dd.ee.ff"}));
+        QStringList items = added(pass("3"));
+        QCOMPARE(items, (QStringList{"aa.bb.cc/a", "/b", "dd.ee.ff"}));
 
         putTokens({"xx.yy.zz", "/c", "/d"});
-        windows.caption = "2";
-        FilterPass(windows);
+        items += added(pass("2"));   // the list keeps what it had
 
-        QCOMPARE(windows.items,
+        QCOMPARE(items,
                  (QStringList{"aa.bb.cc/a", "/b", "dd.ee.ff", "xx.yy.zz/c", "/d"}));
         QCOMPARE(shared().UrlIndex, 2);
     }

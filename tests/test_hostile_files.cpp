@@ -3,16 +3,8 @@
 // Each case then checks what the user was shown, and that the main window
 // still does a good run afterwards.
 
-#include <QtTest>
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-
 #include "count_label.h"
-#include "gui_support.h"
-#include "main_window.h"
+#include "gui_test_base.h"
 #include "shared_state.h"
 
 #include <sys/stat.h>
@@ -23,42 +15,6 @@
 #endif
 
 namespace {
-
-// What one press of stArt showed.
-struct Run
-{
-    QStringList windows;   // the windows shown, by name, in order
-    QString lines, strings, sitez;   // the status dialog's final counts
-    QStringList messages;
-};
-
-// Watches a run from outside: every window as it is shown, and the status
-// dialog's counts as it unloads.
-class RunWatcher : public QObject
-{
-public:
-    explicit RunWatcher(Run &run) : run_(run) { qApp->installEventFilter(this); }
-    ~RunWatcher() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *form = event->type() == QEvent::Show ? qobject_cast<ui::Form *>(object) : nullptr;
-        if (!form)
-            return false;
-        run_.windows << form->objectName();
-        if (form->objectName() == "dlgWorking") {
-            connect(form, &ui::Form::unloadedNow, this, [this, form] {
-                run_.lines = form->findChild<QLabel *>("TotalLines")->text();
-                run_.strings = form->findChild<QLabel *>("TotalStrings")->text();
-                run_.sitez = form->findChild<QLabel *>("TotalSitez")->text();
-            });
-        }
-        return false;
-    }
-
-private:
-    Run &run_;
-};
 
 bool sameState(const SharedState &a, const SharedState &b)
 {
@@ -86,39 +42,15 @@ const QString Unnamed =
 
 Q_DECLARE_METATYPE(Make)
 
-class TestHostileFiles : public QObject
+class TestHostileFiles : public GuiTestBase
 {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    QPointer<Quarvel> window_;
 
-    template <class T>
-    T *child(const char *name) { return window_->findChild<T *>(name); }
-
-    Run start(const QString &path)
+    QString prepare(Make make, const QString &file, const QByteArray &bytes)
     {
-        child<QLineEdit>("txtFileName")->setText(path);
-        Run run;
-        RunWatcher watcher(run);
-        MessageCatcher catcher;
-        child<QPushButton>("btnStart")->click();
-        run.messages = catcher.texts;
-        return run;
-    }
-
-    QStringList listed()
-    {
-        QStringList items;
-        auto *list = child<QListWidget>("lstSitesList");
-        for (int i = 0; i < list->count(); ++i)
-            items << list->item(i)->text();
-        return items;
-    }
-
-    QString prepare(Make make, const QString &name, const QByteArray &bytes)
-    {
-        const QString path = name.isEmpty() ? QString() : dir_.filePath(name);
+        const QString path = file.isEmpty() ? QString() : dir_.filePath(file);
         switch (make) {
         case Make::File:
             QDir().mkpath(QFileInfo(path).path());
@@ -134,7 +66,7 @@ class TestHostileFiles : public QObject
                 qFatal("can't make the pipe %s", qPrintable(path));
             break;
         case Make::Locked:
-            writeFile(dir_.path(), name, bytes);
+            writeFile(dir_.path(), file, bytes);
             QFile::setPermissions(path, QFileDevice::WriteOwner);
             break;
         }
@@ -144,13 +76,7 @@ class TestHostileFiles : public QObject
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
-    void init()
-    {
-        shared() = SharedState{};
-        window_ = new Quarvel;
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
-    }
+    void init() { newSession(); }
 
     void cleanup() { delete window_; }
 
@@ -159,7 +85,7 @@ private slots:
     void unreadable_data()
     {
         QTest::addColumn<Make>("make");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason");   // after the path; empty: no path given
         QTest::newRow("empty path") << Make::Nothing << QString() << QString();
         QTest::newRow("missing file") << Make::Nothing << "missing.txt" << "No such file or directory";
@@ -175,22 +101,22 @@ private slots:
     void unreadable()
     {
         QFETCH(Make, make);
-        QFETCH(QString, name);
+        QFETCH(QString, file);
         QFETCH(QString, reason);
         if (make == Make::Locked && geteuid() == 0)
             QSKIP("root reads every file");
-        const QString path = prepare(make, name, "www.abc.com z\n");
+        const QString path = prepare(make, file, "www.abc.com z\n");
         const SharedState before = shared();
 
         const Run run = start(path);
         const QString expected = path.isEmpty() ? Unnamed : QString("Can't read \"%1\": %2.").arg(path, reason);
         QCOMPARE(run.messages, QStringList{expected});
-        QCOMPARE(run.windows, QStringList{"dlgWorking"});   // no filter dialog
+        QCOMPARE(run.windows, QStringList{name::dlgWorking});   // no filter dialog
         QCOMPARE(run.lines, QString("0"));
-        QVERIFY(!ui::form("dlgWorking"));
-        QCOMPARE(child<QLineEdit>("txtFileName")->text(), path);
+        QVERIFY(!ui::form(name::dlgWorking));
+        QCOMPARE(child<QLineEdit>(name::txtFileName)->text(), path);
         QVERIFY(listed().isEmpty());
-        QVERIFY(!child<QListWidget>("lstSitesList")->isVisible());
+        QVERIFY(!child<QListWidget>(name::lstSitesList)->isVisible());
         QVERIFY(sameState(shared(), before));
 
         goodRunAfterwards();
@@ -199,7 +125,7 @@ private slots:
     // Files that open: the counts, the message if any, and the list.
     void readable_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QStringList>("items");
@@ -252,10 +178,10 @@ private slots:
 
     void readable()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        const QString path = prepare(Make::File, name, bytes);
+        const QString path = prepare(Make::File, file, bytes);
 
         const Run run = start(path);
         if (message.isEmpty()) {
@@ -264,14 +190,14 @@ private slots:
             QCOMPARE(run.messages.size(), 1);
             QVERIFY2(run.messages[0].contains(message), qPrintable(run.messages[0]));
         }
-        QCOMPARE(run.windows, (QStringList{"dlgWorking", "dlgFilter"}));
+        QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
         QTEST(run.lines, "lines");
         QVERIFY(countValue(run.sitez) <= SharedState::TableLast);
         QFETCH(QStringList, items);
         QCOMPARE(sorted(listed()), sorted(items));
-        QVERIFY(child<QListWidget>("lstSitesList")->isVisible());
-        QVERIFY(!ui::form("dlgWorking"));
-        QVERIFY(!ui::form("dlgFilter"));
+        QVERIFY(child<QListWidget>(name::lstSitesList)->isVisible());
+        QVERIFY(!ui::form(name::dlgWorking));
+        QVERIFY(!ui::form(name::dlgFilter));
 
         if (shared().TokenIndex > SharedState::TableLast) {
             // The table stays full for later runs, which say so at once...
@@ -292,7 +218,7 @@ private:
         const QStringList before = listed();
         const Run run = start(writeFile(dir_.path(), "good.txt", "see www.good.org now\n"));
         QCOMPARE(run.messages, QStringList());
-        QCOMPARE(run.windows, (QStringList{"dlgWorking", "dlgFilter"}));
+        QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
         QCOMPARE(run.lines, QString("1"));
         const QStringList after = listed();
         QCOMPARE(after.count("www.good.org"), 1);

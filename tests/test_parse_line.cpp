@@ -1,21 +1,12 @@
 #include <QtTest>
 
+#include "counting_window.h"
 #include "parse_line.h"
 #include "shared_state.h"
 
 namespace {
 
-// The status dialog as the tokenizer sees it, counting what it is asked to do.
-struct FakeDialog : ParseLineWindow
-{
-    CountCaption strings, sitez;
-    int repaints = 0;
-    int yields = 0;
-    CountLabel &TotalStrings() override { return strings; }
-    CountLabel &TotalSitez() override { return sitez; }
-    void repaintNow() override { ++repaints; }
-    void yield() override { ++yields; }
-};
+using FakeDialog = CountingWindow;
 
 QStringList slotsUpTo(int end)
 {

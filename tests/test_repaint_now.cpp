@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "count_label.h"
 #include "dlg_working.h"
+#include "label_count.h"
+#include "names.h"
 #include "shared_state.h"
 
 namespace {
@@ -32,8 +33,7 @@ private slots:
     {
         shared() = SharedState{};
         dialog_ = new DlgWorking;
-        dialog_->EventStarter->stop();
-        dialog_->PerformanceMeter->stop();
+        ui::stopTimers(dialog_);
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_));
         QCoreApplication::processEvents();   // the first paint is done
@@ -44,27 +44,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("one count") << QStringList{"TotalStrings"} << "1";
-        QTest::newRow("count grows a digit") << QStringList{"TotalLines"} << "123456";
-        QTest::newRow("all three counts") << QStringList{"TotalLines", "TotalStrings", "TotalSitez"} << "42";
+        QTest::newRow("one count") << QStringList{name::TotalStrings} << "1";
+        QTest::newRow("count grows a digit") << QStringList{name::TotalLines} << "123456";
+        QTest::newRow("all three counts") << QStringList{name::TotalLines, name::TotalStrings, name::TotalSitez} << "42";
         // The meter writes its labels without repainting; the next
         // repaint-now must bring them too, in the other frame.
         QTest::newRow("meter labels and a count")
-            << QStringList{"lps", "sps", "zps", "TimeEleapsed", "TotalSitez"} << "9876";
-        QTest::newRow("caption shrinks") << QStringList{"TotalStrings"} << "";
+            << QStringList{name::lps, name::sps, name::zps, name::TimeEleapsed, name::TotalSitez} << "9876";
+        QTest::newRow("caption shrinks") << QStringList{name::TotalStrings} << "";
     }
 
     void showsEverythingChanged()
     {
         QFETCH(QStringList, names);
         QFETCH(QString, caption);
-        label("TotalStrings")->setText("1234567");
-        dialog_->Form::repaintNow();
+        label(name::TotalStrings)->setText("1234567");
+        dialog_->repaintNow();
         const QImage before = onScreen(dialog_);
 
         for (const QString &name : names)
             label(name)->setText(caption);
-        dialog_->Form::repaintNow();
+        dialog_->repaintNow();
         const QImage afterNow = onScreen(dialog_);
         QVERIFY(afterNow != before);   // the change is on screen
 
@@ -75,13 +75,13 @@ private slots:
     // Many small changes, each followed by repaint-now, as a run makes them.
     void keepsUpThroughARun()
     {
-        ui::LabelCount strings(label("TotalStrings")), lines(label("TotalLines"));
+        LabelCount strings(label(name::TotalStrings)), lines(label(name::TotalLines));
         for (int i = 0; i < 200; ++i) {
             raiseCount(strings);
-            dialog_->Form::repaintNow();
+            dialog_->repaintNow();
             if (i % 7 == 0) {
                 raiseCount(lines);
-                dialog_->Form::repaintNow();
+                dialog_->repaintNow();
             }
         }
         const QImage afterNow = onScreen(dialog_);

@@ -8,8 +8,11 @@
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "names.h"
+#include "shared_state.h"
 
 using ui::Kind;
+using ui::bind;
 
 BrowseDirs::BrowseDirs()
     : ui::Form({.caption = QStringLiteral("SeLecT dirREtorY"),
@@ -17,19 +20,16 @@ BrowseDirs::BrowseDirs()
                 .clientHeight = 3945,
                 .taskbar = false})
 {
-    setObjectName(QStringLiteral("BrowseDirs"));
+    setObjectName(QString::fromUtf8(name::BrowseDirs));
+    QPushButton *btnSelect = nullptr;
+    QPushButton *btnCancel = nullptr;
     ui::buildControls(this, {
-        {Kind::DirList, "dirBrowseDirs", 0, 120, 3315, 3405},
-        {Kind::Button, "btnSelect", 3390, 3555, 975, 375, "&Select"},
-        {Kind::Button, "btnCancel", 4740, 3555, 975, 375, "&Cancel"},
-        {Kind::DriveList, "driveBrowseDrives", 0, 3585, 3345, 315},
-        {Kind::FileList, "lstFiles", 3375, 120, 2325, 3375},
+        {Kind::DirList,   name::dirBrowseDirs,        0,  120, 3315, 3405, "", ui::None, nullptr, bind(dirBrowseDirs)},
+        {Kind::Button,    name::btnSelect,         3390, 3555,  975,  375, "&Select", ui::None, nullptr, bind(btnSelect)},
+        {Kind::Button,    name::btnCancel,         4740, 3555,  975,  375, "&Cancel", ui::None, nullptr, bind(btnCancel)},
+        {Kind::DriveList, name::driveBrowseDrives,    0, 3585, 3345,  315, "", ui::None, nullptr, bind(driveBrowseDrives)},
+        {Kind::FileList,  name::lstFiles,          3375,  120, 2325, 3375, "", ui::None, nullptr, bind(lstFiles)},
     });
-    dirBrowseDirs = findChild<ui::DirList *>(QStringLiteral("dirBrowseDirs"));
-    driveBrowseDrives = findChild<ui::DriveList *>(QStringLiteral("driveBrowseDrives"));
-    lstFiles = findChild<ui::FileList *>(QStringLiteral("lstFiles"));
-    auto *btnSelect = findChild<QPushButton *>(QStringLiteral("btnSelect"));
-    auto *btnCancel = findChild<QPushButton *>(QStringLiteral("btnCancel"));
 
     connect(driveBrowseDrives, &ui::DriveList::Change, this, &BrowseDirs::driveBrowseDrives_Change);
     connect(dirBrowseDirs, &ui::DirList::Change, this, &BrowseDirs::dirBrowseDirs_Change);
@@ -45,7 +45,7 @@ BrowseDirs::BrowseDirs()
 
 void BrowseDirs::Form_Load()
 {
-    centre();
+    centre(shared().ScreenHalfWidth, shared().ScreenHalfHeight);
     dirBrowseDirs_Change();
 }
 
@@ -80,7 +80,7 @@ void BrowseDirs::btnCancel_Click()
 void BrowseDirs::pick()
 {
     const QString text = lstFiles->path() + QDir::separator() + lstFiles->fileName();
-    if (auto *box = ui::control<QLineEdit>(QStringLiteral("Quarvel"), QStringLiteral("txtFileName")))
+    if (auto *box = ui::control<QLineEdit>(name::Quarvel, name::txtFileName))
         box->setText(text);
     unload();
 }

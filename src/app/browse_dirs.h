@@ -27,7 +27,7 @@ private:
     void pick();
     void unreadable(const QString &message);
 
-    ui::DirList *dirBrowseDirs;
-    ui::DriveList *driveBrowseDrives;
-    ui::FileList *lstFiles;
+    ui::DirList *dirBrowseDirs = nullptr;
+    ui::DriveList *driveBrowseDrives = nullptr;
+    ui::FileList *lstFiles = nullptr;
 };

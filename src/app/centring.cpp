@@ -11,8 +11,3 @@ qint32 screenHalf(double screenTwips)
         return 0;
     return half > most ? std::numeric_limits<qint32>::max() : static_cast<qint32>(half);
 }
-
-double centredEdge(qint32 screenHalf, double outerTwips)
-{
-    return screenHalf - outerTwips / 2;
-}

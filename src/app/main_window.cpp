@@ -6,38 +6,38 @@
 #include "centring.h"
 #include "controls.h"
 #include "dlg_working.h"
+#include "names.h"
 #include "shared_state.h"
 
 using namespace ui;
 
 Quarvel::Quarvel()
-    : Form({.caption = QStringLiteral("-= qUaRVeL =-"),
+    : Form({.caption = QString::fromUtf8(name::Title),
             .clientWidth = 6315,
             .clientHeight = 4875,
             .picture = QStringLiteral(":/background.bmp")})
 {
-    setObjectName(QStringLiteral("Quarvel"));
+    setObjectName(QString::fromUtf8(name::Quarvel));
 
     buildControls(this, {
-        {Kind::Label,      "Label1",       210,  270, 1335,  210, "InPut FileNamE:"},
-        {Kind::TextBox,    "txtFileName",  210,  480, 4950,  300},
-        {Kind::Button,     "btnBrowse",   5325,  465,  885,  345, "bRoWsE"},
-        {Kind::Button,     "btnClose",    1080, 1050,  795,  345, "clOSe"},
-        {Kind::Button,     "btnStart",     210, 1050,  795,  345, "stArt"},
-        {Kind::SortedList, "lstSitesList", 210, 2235, 4950, 2400, "", Hidden},
-        {Kind::Label,      "Label2",       210, 1965,  960,  210, "foUNd SiteZ:", Hidden},
-        {Kind::Button,     "btnMakeList", 5325, 3870,  885,  345, "MaKe LisT", Hidden},
-        {Kind::Button,     "btnCallCute", 5325, 4290,  885,  345, "cAll CuTe", Hidden},
+        {Kind::Label,      "Label1",           210,  270, 1335,  210, "InPut FileNamE:"},
+        {Kind::TextBox,    name::txtFileName,  210,  480, 4950,  300},
+        {Kind::Button,     name::btnBrowse,   5325,  465,  885,  345, "bRoWsE", None, nullptr, bind(btnBrowse)},
+        {Kind::Button,     name::btnClose,    1080, 1050,  795,  345, "clOSe", None, nullptr, bind(btnClose)},
+        {Kind::Button,     name::btnStart,     210, 1050,  795,  345, "stArt", None, nullptr, bind(btnStart)},
+        {Kind::SortedList, name::lstSitesList, 210, 2235, 4950, 2400, "", Hidden},
+        {Kind::Label,      "Label2",           210, 1965,  960,  210, "foUNd SiteZ:", Hidden},
+        {Kind::Button,     name::btnMakeList, 5325, 3870,  885,  345, "MaKe LisT", Hidden},
+        {Kind::Button,     name::btnCallCute, 5325, 4290,  885,  345, "cAll CuTe", Hidden},
     });
     buildLines(this, {
         {"Line1", 0, 1680, 6375, 1680, QColor(255, 255, 255)},
         {"Line2", 0, 1695, 6390, 1695, QColor(128, 128, 128)},
     });
 
-    auto button = [this](const char *name) { return findChild<QPushButton *>(QString::fromUtf8(name)); };
-    connect(button("btnStart"), &QPushButton::clicked, this, &Quarvel::btnStart_Click);
-    connect(button("btnBrowse"), &QPushButton::clicked, this, &Quarvel::btnBrowse_Click);
-    connect(button("btnClose"), &QPushButton::clicked, this, &Quarvel::btnClose_Click);
+    connect(btnStart, &QPushButton::clicked, this, &Quarvel::btnStart_Click);
+    connect(btnBrowse, &QPushButton::clicked, this, &Quarvel::btnBrowse_Click);
+    connect(btnClose, &QPushButton::clicked, this, &Quarvel::btnClose_Click);
     // The main window is the last to go: once it is unloaded the program ends.
     connect(this, &Form::unloadedNow, this, [] { endProgram(); });
 
@@ -49,21 +49,21 @@ void Quarvel::Form_Load()
     SharedState &s = shared();
     s.ScreenHalfWidth = screenHalf(screenWidthTwips());
     s.ScreenHalfHeight = screenHalf(screenHeightTwips());
-    centre();
-    setHeight(ShortHeight);
+    centre(s.ScreenHalfWidth, s.ScreenHalfHeight);
+    setOuterHeightTwips(ShortHeight);
 }
 
 void Quarvel::btnStart_Click()
 {
     // Grows in one go: no event is handled between the steps.
     for (int h = ShortHeight; h <= FullHeight; h += 2)
-        setHeight(h);
-    showModal(new DlgWorking);
+        setOuterHeightTwips(h);
+    showModal(new DlgWorking, this);
 }
 
 void Quarvel::btnBrowse_Click()
 {
-    showModal(new BrowseDirs);
+    showModal(new BrowseDirs, this);
 }
 
 void Quarvel::btnClose_Click()

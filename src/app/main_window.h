@@ -2,6 +2,9 @@
 
 #include "form.h"
 
+class QLineEdit;
+class QPushButton;
+
 // The start window: names the input file, starts a run, lists what was found.
 class Quarvel : public ui::Form
 {
@@ -16,4 +19,9 @@ public:
     void btnStart_Click();
     void btnBrowse_Click();
     void btnClose_Click();
+
+private:
+    QPushButton *btnBrowse = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPushButton *btnStart = nullptr;
 };

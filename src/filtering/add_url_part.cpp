@@ -1,5 +1,6 @@
 #include "add_url_part.h"
 
+#include "separators.h"
 #include "shared_state.h"
 
 void AddUrlPart(const qint16 &index)
@@ -7,10 +8,10 @@ void AddUrlPart(const qint16 &index)
     SharedState &s = shared();
     QString &t = s.Tokens[index];
 
-    if (t.contains(u'/') || t.contains(u'\\')) {
+    if (holdsPathSeparator(t)) {
         // Every path brings its own leading separator, so a host and its
         // path are joined with nothing in between.
-        if (!t.startsWith(u'/') && !t.startsWith(u'\\'))
+        if (!isPathSeparator(t.front().unicode()))
             t.prepend(t.contains(u'/') ? u'/' : u'\\');
         if (s.UrlIndex < 0)
             return;   // no host yet in this pass

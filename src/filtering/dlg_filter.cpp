@@ -6,59 +6,51 @@
 #include <QTimer>
 
 #include "controls.h"
+#include "count_label.h"
+#include "names.h"
+#include "shared_state.h"
 
 using namespace ui;
 
 DlgFilter::DlgFilter()
-    : Form({.caption = QStringLiteral("-= qUaRVeL =-"),
+    : Form({.caption = QString::fromUtf8(name::Title),
             .clientWidth = 4905,
             .clientHeight = 1155,
             .taskbar = false,
-            .pointer = Qt::WaitCursor}),
-      pbFilter_(nullptr)
+            .pointer = Qt::WaitCursor})
 {
-    setObjectName(QStringLiteral("dlgFilter"));
+    setObjectName(QString::fromUtf8(name::dlgFilter));
 
     buildControls(this, {
-        {Kind::ProgressBar, "pbFilter", 285, 495, 4230, 240},
-        {Kind::Label,       "Label1",   285, 270, 2475, 195, "Filtering Sitez and building URLs:"},
+        {Kind::ProgressBar, name::pbFilter, 285, 495, 4230, 240, "", None, nullptr, bind(pbFilter)},
+        {Kind::Label,       "Label1",       285, 270, 2475, 195, "Filtering Sitez and building URLs:"},
     });
-    pbFilter_ = ProgressBar(findChild<QProgressBar *>(QStringLiteral("pbFilter")));
-    pbFilter_.setMin(0);
-    pbFilter_.setMax(100);
+    progress_.bar = ProgressBar(pbFilter);
+    progress_.bar.setMin(0);
+    progress_.bar.setMax(100);
 
-    EventStarter = addTimer(this, QStringLiteral("EventStarter"), 150, [this] { EventStarter_Timer(); });
+    EventStarter = addTimer(this, name::EventStarter, 150, [this] { EventStarter_Timer(); });
 
     Form_Load();
 }
 
 void DlgFilter::Form_Load()
 {
-    centre();
+    centre(shared().ScreenHalfWidth, shared().ScreenHalfHeight);
     EventStarter->start();
 }
 
 void DlgFilter::EventStarter_Timer()
 {
     EventStarter->stop();   // one showing, one pass
-    FilterPass(*this);
+    const auto *sitez = control<QLabel>(name::dlgWorking, name::TotalSitez);
+    const QStringList found = FilterPass(sitez ? countValue(sitez->text()) : 0, progress_);
+
+    if (auto *list = control<QListWidget>(name::Quarvel, name::lstSitesList))
+        list->addItems(found);   // a sorted list places each item itself
+    for (const char *shown : {name::lstSitesList, name::btnMakeList, name::btnCallCute}) {
+        if (auto *w = control<QWidget>(name::Quarvel, shown))
+            w->setVisible(true);
+    }
     unload();
-}
-
-QString DlgFilter::siteCountCaption() const
-{
-    const auto *sitez = control<QLabel>(QStringLiteral("dlgWorking"), QStringLiteral("TotalSitez"));
-    return sitez ? sitez->text() : QStringLiteral("0");
-}
-
-void DlgFilter::addSite(const QString &url)
-{
-    if (auto *list = control<QListWidget>(QStringLiteral("Quarvel"), QStringLiteral("lstSitesList")))
-        list->addItem(url);
-}
-
-void DlgFilter::showInMainWindow(const char *name)
-{
-    if (auto *w = control<QWidget>(QStringLiteral("Quarvel"), QString::fromUtf8(name)))
-        w->setVisible(true);
 }

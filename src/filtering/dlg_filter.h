@@ -4,10 +4,11 @@
 #include "form.h"
 #include "progress_bar.h"
 
+class QProgressBar;
 class QTimer;
 
 // The progress dialog: filters the token table and lists the URLs found.
-class DlgFilter : public ui::Form, private FilterWindows
+class DlgFilter : public ui::Form
 {
     Q_OBJECT
 public:
@@ -16,19 +17,17 @@ public:
     void Form_Load();
     void EventStarter_Timer();
 
-    QTimer *EventStarter = nullptr;
-
 private:
-    QString siteCountCaption() const override;
-    void setProgressMin(int value) override { pbFilter_.setMin(value); }
-    void setProgressMax(int value) override { pbFilter_.setMax(value); }
-    void setProgressValue(int value) override { pbFilter_.setValue(value); }
-    void addSite(const QString &url) override;
-    void showSiteList() override { showInMainWindow("lstSitesList"); }
-    void showMakeList() override { showInMainWindow("btnMakeList"); }
-    void showCallCute() override { showInMainWindow("btnCallCute"); }
+    // The progress bar as the filter pass sees it.
+    class Progress : public ProgressSink
+    {
+    public:
+        ui::ProgressBar bar;
+        void setRange(int min, int max) override { bar.setMin(min); bar.setMax(max); }
+        void setValue(int value) override { bar.setValue(value); }
+    };
 
-    void showInMainWindow(const char *name);
-
-    ui::ProgressBar pbFilter_;
+    QTimer *EventStarter = nullptr;
+    QProgressBar *pbFilter = nullptr;
+    Progress progress_;
 };

@@ -1,7 +1,7 @@
 #include "filter_pass.h"
 
 #include "add_url_part.h"
-#include "count_label.h"
+#include "separators.h"
 #include "shared_state.h"
 
 #include <algorithm>
@@ -40,13 +40,12 @@ bool looksLikeHost(const QString &t)
 
 } // namespace
 
-void FilterPass(FilterWindows &windows)
+QStringList FilterPass(double siteCount, ProgressSink &progress)
 {
     SharedState &s = shared();
-    const qint16 bound = lastSlot(countValue(windows.siteCountCaption()));
+    const qint16 bound = lastSlot(siteCount);
 
-    windows.setProgressMin(0);
-    windows.setProgressMax(bound);
+    progress.setRange(0, bound);
 
     s.UrlIndex = -1;
     s.PathJoined = 0;
@@ -59,17 +58,15 @@ void FilterPass(FilterWindows &windows)
 
     for (qint16 i = 0; i <= bound; ++i) {
         const QString &t = s.Tokens[i];
-        if (t.contains(u'\\') || t.contains(u'/') || looksLikeHost(t))
+        if (holdsPathSeparator(t) || looksLikeHost(t))
             AddUrlPart(i);
-        windows.setProgressValue(i);
+        progress.setValue(i);
     }
 
+    QStringList found;
     for (int i = 0; i <= s.UrlIndex; ++i) {
         if (!s.Urls[i].isEmpty())
-            windows.addSite(s.Urls[i]);
+            found << s.Urls[i];
     }
-
-    windows.showSiteList();
-    windows.showMakeList();
-    windows.showCallCute();
+    return found;
 }

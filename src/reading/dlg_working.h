@@ -2,13 +2,13 @@
 
 #include "form.h"
 #include "label_count.h"
-#include "parse_line.h"
+#include "reading_loop.h"
 
 class QLabel;
 class QTimer;
 
 // The status dialog: reads the input file line by line and shows the counts.
-class DlgWorking : public ui::Form, private ParseLineWindow
+class DlgWorking : public ui::Form
 {
     Q_OBJECT
 public:
@@ -18,21 +18,38 @@ public:
     void EventStarter_Timer();
     void PerformanceMeter_Timer();
 
-    QTimer *EventStarter = nullptr;
-    QTimer *PerformanceMeter = nullptr;
-
 protected:
     bool closeRequestUnloads() override { return false; }   // nothing stops a run
 
 private:
-    CountLabel &TotalStrings() override { return totalStrings_; }
-    CountLabel &TotalSitez() override { return totalSitez_; }
-    void repaintNow() override { Form::repaintNow(); }
-    void yield() override { ui::yield(); }
+    // The dialog as the reading loop and the tokenizer see it.
+    class Window : public ReadingWindow
+    {
+    public:
+        explicit Window(DlgWorking &dialog) : dialog_(dialog) {}
+        CountLabel &TotalLines() override { return dialog_.totalLines_; }
+        CountLabel &TotalStrings() override { return dialog_.totalStrings_; }
+        CountLabel &TotalSitez() override { return dialog_.totalSitez_; }
+        void repaintNow() override { dialog_.repaintNow(); }
+        void yield() override { ui::yield(); }
 
-    QLabel *label(const char *name) const;
+    private:
+        DlgWorking &dialog_;
+    };
 
-    ui::LabelCount totalLines_;
-    ui::LabelCount totalStrings_;
-    ui::LabelCount totalSitez_;
+    QTimer *EventStarter = nullptr;
+    QTimer *PerformanceMeter = nullptr;
+
+    QLabel *TotalLines = nullptr;
+    QLabel *TotalStrings = nullptr;
+    QLabel *TotalSitez = nullptr;
+    QLabel *lps = nullptr;
+    QLabel *sps = nullptr;
+    QLabel *zps = nullptr;
+    QLabel *TimeEleapsed = nullptr;
+
+    LabelCount totalLines_;
+    LabelCount totalStrings_;
+    LabelCount totalSitez_;
+    Window window_{*this};
 };

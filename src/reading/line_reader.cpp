@@ -4,9 +4,10 @@
 #include <QStringDecoder>
 
 namespace {
-constexpr qint64 ChunkBytes = 1 << 16;
-}
 
+constexpr qint64 ChunkBytes = 1 << 16;
+
+// One line's bytes as characters: UTF-8 when valid, else one per byte.
 QString decodeLine(const QByteArray &bytes)
 {
     // Stateless, so every line is judged on its own; a byte order mark is
@@ -17,6 +18,8 @@ QString decodeLine(const QByteArray &bytes)
         return QString::fromLatin1(bytes);
     return text;
 }
+
+} // namespace
 
 bool LineReader::open(const QString &path)
 {

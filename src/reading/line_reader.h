@@ -36,6 +36,3 @@ private:
     qsizetype pos_ = 0;
     QString error_;
 };
-
-// One line's bytes as characters: UTF-8 when valid, else one per byte.
-QString decodeLine(const QByteArray &bytes);

@@ -13,7 +13,7 @@ struct TokenMarks
 
     void add(char16_t ch)
     {
-        separator = separator || ch == u'/' || ch == u'\\';
+        separator = separator || isPathSeparator(ch);
         dot = dot || ch == u'.';
     }
 };

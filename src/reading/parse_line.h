@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "count_label.h"
+#include "separators.h"
 
 // What the tokenizer needs of the status dialog it runs in.
 class ParseLineWindow
@@ -31,5 +32,5 @@ LineParsed ParseLine(const QString &line, ParseLineWindow &dialog);
 // A character that can belong to a host name or a path.
 constexpr bool isTokenChar(char16_t ch)
 {
-    return (ch >= u'-' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'\\' || ch == u'/';
+    return (ch >= u'-' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || isPathSeparator(ch);
 }

@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QPaintEvent>
@@ -102,10 +104,34 @@ QWidget *make(const Control &row, QWidget *parent)
     qFatal("control %s: kind not built here", row.name);
 }
 
+// The designs were laid out for an 8-point system font narrower than the
+// fonts Qt finds today, which would cut captions off at their designed widths.
+// So each window's font is squeezed sideways until the tightest label caption
+// of its design fits the width the design gives it, whatever font the machine
+// has.
+void fitFont(QWidget *form, std::initializer_list<Control> rows)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(8);
+    for (int stretch = 100; stretch >= 70; stretch -= 2) {
+        font.setStretch(stretch);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const Control &row : rows) {
+            if (row.kind == Kind::Label && *row.caption)
+                fits = fits && metrics.horizontalAdvance(QString::fromUtf8(row.caption)) <= toPixels(row.width) - 2;
+        }
+        if (fits)
+            break;
+    }
+    form->setFont(font);
+}
+
 } // namespace
 
 void buildControls(QWidget *form, std::initializer_list<Control> rows)
 {
+    fitFont(form, rows);
     QWidget *previous = nullptr;
     for (const Control &row : rows) {
         QWidget *parent = row.inside ? form->findChild<QWidget *>(QString::fromUtf8(row.inside)) : form;
@@ -115,6 +141,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
         if (row.flags & Hidden)
             w->hide();
+        if (row.bound.assign)
+            row.bound.assign(row.bound.slot, w);
         if (w->focusPolicy() != Qt::NoFocus) {
             if (previous)
                 QWidget::setTabOrder(previous, w);

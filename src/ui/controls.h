@@ -26,6 +26,25 @@ enum Flag : unsigned {
     AlignRight = 2,   // caption aligned right
 };
 
+// Where a design row puts the control it builds: a typed member pointer of
+// the window, so the window never looks its own controls up by name.
+struct Binding
+{
+    void (*assign)(void *slot, QWidget *built) = nullptr;
+    void *slot = nullptr;
+};
+
+template <class T>
+Binding bind(T *&slot)
+{
+    return {[](void *s, QWidget *built) {
+                auto *typed = dynamic_cast<T *>(built);
+                Q_ASSERT_X(typed, "ui::bind", "the row builds another kind of control");
+                *static_cast<T **>(s) = typed;
+            },
+            &slot};
+}
+
 struct Control
 {
     Kind kind;
@@ -34,9 +53,11 @@ struct Control
     const char *caption = "";
     unsigned flags = None;
     const char *inside = nullptr;   // name of the frame that holds it
+    Binding bound = {};
 };
 
 // Builds the rows on the window; keyboard focus follows the order of the rows.
+// The window's font is fitted to its design first (see controls.cpp).
 void buildControls(QWidget *form, std::initializer_list<Control> rows);
 
 // A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.

@@ -30,18 +30,17 @@ QString DirList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-bool DirList::setPath(const QString &path)
+void DirList::setPath(const QString &path)
 {
     const QString target = cleanAbsolute(path);
-    lastError_ = folderProblem(target);
-    if (!lastError_.isEmpty()) {
-        emit failed(lastError_);
-        return false;
+    const QString problem = folderProblem(target);
+    if (!problem.isEmpty()) {
+        emit failed(problem);
+        return;
     }
     path_ = target;
     fill();
     emit Change();
-    return true;
 }
 
 void DirList::keyPressEvent(QKeyEvent *event)

@@ -18,9 +18,8 @@ public:
     QString path() const;
 
     // Moves to the folder and raises Change. A folder that can't be read
-    // leaves the list where it was, sets lastError() and raises failed().
-    bool setPath(const QString &path);
-    QString lastError() const { return lastError_; }
+    // leaves the list where it was and raises failed() with a message naming it.
+    void setPath(const QString &path);
 
 signals:
     void Change();
@@ -34,7 +33,6 @@ private:
     void fill();
 
     QString path_;   // clean and absolute, in Qt's separators
-    QString lastError_;
 };
 
 } // namespace ui

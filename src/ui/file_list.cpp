@@ -21,17 +21,16 @@ QString FileList::path() const
     return QDir::toNativeSeparators(path_);
 }
 
-bool FileList::setPath(const QString &path)
+void FileList::setPath(const QString &path)
 {
     const QString target = cleanAbsolute(path);
-    lastError_ = folderProblem(target);
-    if (!lastError_.isEmpty()) {
-        emit failed(lastError_);
-        return false;
+    const QString problem = folderProblem(target);
+    if (!problem.isEmpty()) {
+        emit failed(problem);
+        return;
     }
     path_ = target;
     fill();
-    return true;
 }
 
 QString FileList::fileName() const

@@ -17,9 +17,8 @@ public:
     QString path() const;
 
     // Lists the folder. A folder that can't be read leaves the list where it
-    // was, sets lastError() and raises failed().
-    bool setPath(const QString &path);
-    QString lastError() const { return lastError_; }
+    // was and raises failed() with a message naming it.
+    void setPath(const QString &path);
 
     // The selected file's name, or empty when none is selected.
     QString fileName() const;
@@ -32,7 +31,6 @@ private:
     void fill();
 
     QString path_;   // clean and absolute, in Qt's separators
-    QString lastError_;
 };
 
 } // namespace ui

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -13,8 +12,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "centring.h"
-#include "shared_state.h"
 #include "window_frame.h"
 
 namespace ui {
@@ -31,28 +28,6 @@ double logicalDpi()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
     return dpi > 0 ? dpi : 96.0;
-}
-
-// The designs were laid out for an 8-point system font narrower than the
-// fonts Qt finds today, which would cut captions off at their designed widths.
-// So the font is squeezed sideways until the tightest caption of the designs
-// fits the width it was given, whatever font the machine has.
-void useDesignFont()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    const QString tightest = QStringLiteral("Possible strings:");
-    const int room = toPixels(1155) - 2;
-    QFont font = QApplication::font();
-    font.setPointSizeF(8);
-    for (int stretch = 100; stretch >= 70; stretch -= 2) {
-        font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(tightest) <= room)
-            break;
-    }
-    QApplication::setFont(font);
 }
 
 double exactPixels(double twips)
@@ -87,7 +62,6 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
-    useDesignFont();
     static const bool watching = (watchFrames([](WId id) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
@@ -134,17 +108,17 @@ void Form::frameReported()
     left_ -= toTwips(reported->left() + reported->right() - used.left() - used.right()) / 2;
     top_ -= toTwips(reported->top() + reported->bottom() - used.top() - used.bottom()) / 2;
     if (outerHeight_)
-        setHeight(*outerHeight_);
+        setOuterHeightTwips(*outerHeight_);
     place();
 }
 
-double Form::Width() const
+double Form::outerWidthTwips() const
 {
     const QMarginsF f = frame();
     return toTwips(width() + f.left() + f.right());
 }
 
-double Form::Height() const
+double Form::outerHeightTwips() const
 {
     if (outerHeight_)
         return *outerHeight_;
@@ -152,13 +126,13 @@ double Form::Height() const
     return toTwips(height() + f.top() + f.bottom());
 }
 
-void Form::setLeft(double twips)
+void Form::setLeftTwips(double twips)
 {
     left_ = twips;
     place();
 }
 
-void Form::setTop(double twips)
+void Form::setTopTwips(double twips)
 {
     top_ = twips;
     place();
@@ -180,7 +154,7 @@ void Form::place()
     move(client - (geometry().topLeft() - pos()));
 }
 
-void Form::setHeight(double twips)
+void Form::setOuterHeightTwips(double twips)
 {
     outerHeight_ = twips;
     const QMarginsF f = frame();
@@ -189,11 +163,10 @@ void Form::setHeight(double twips)
     emit heightSet(twips);
 }
 
-void Form::centre(double extraTop)
+void Form::centre(qint32 halfWidth, qint32 halfHeight, double extraTop)
 {
-    const SharedState &s = shared();
-    setLeft(centredEdge(s.ScreenHalfWidth, Width()));
-    setTop(centredEdge(s.ScreenHalfHeight, Height()) + extraTop);
+    setLeftTwips(halfWidth - outerWidthTwips() / 2);
+    setTopTwips(halfHeight - outerHeightTwips() / 2 + extraTop);
 }
 
 void Form::repaintNow()
@@ -245,18 +218,14 @@ void Form::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, picture_);
 }
 
-void showModal(Form *form)
+void showModal(Form *form, QWidget *opener)
 {
     QPointer<Form> guard(form);
     if (!form->unloaded_) {
-        // A window without its own taskbar entry rides on the window it was
-        // opened from.
         if (!form->style_.taskbar) {
-            QWidget *owner = QApplication::activeModalWidget();
+            QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
             if (!owner)
                 owner = QApplication::activeWindow();
-            if (!owner)
-                owner = ui::form(QStringLiteral("Quarvel"));
             if (owner && owner != form) {
                 form->winId();
                 form->windowHandle()->setTransientParent(owner->windowHandle());
@@ -284,6 +253,17 @@ Form *form(const QString &name)
     return nullptr;
 }
 
+QWidget *findControl(const QString &formName, const QString &controlName)
+{
+    Form *f = form(formName);
+    QWidget *found = f ? f->findChild<QWidget *>(controlName) : nullptr;
+    if (!found) {
+        Q_ASSERT_X(false, "ui::findControl", qPrintable(formName + u'.' + controlName));
+        qWarning("%s %s in window %s", MissingControlWarning, qPrintable(controlName), qPrintable(formName));
+    }
+    return found;
+}
+
 void yield()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -294,19 +274,26 @@ void endProgram()
     QCoreApplication::exit(0);
 }
 
-QTimer *addTimer(Form *owner, const QString &name, int intervalMs, std::function<void()> onTick)
+QTimer *addTimer(Form *owner, const char *name, int intervalMs, std::function<void()> onTick)
 {
     auto *timer = new QTimer(owner);
-    timer->setObjectName(name);
+    timer->setObjectName(QString::fromUtf8(name));
     timer->setInterval(intervalMs);
     QObject::connect(timer, &QTimer::timeout, owner, std::move(onTick));
     timer->start();
     return timer;
 }
 
+void stopTimers(QWidget *window)
+{
+    for (QTimer *timer : window->findChildren<QTimer *>())
+        timer->stop();
+}
+
 void showMessage(QWidget *over, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("-= qUaRVeL =-"), text, QMessageBox::Ok, over);
+    const QString title = over ? over->window()->windowTitle() : QString();
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message"));
     box.exec();
 }

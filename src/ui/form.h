@@ -19,13 +19,13 @@ namespace ui {
 // The design of a window.
 struct FormStyle
 {
-    QString caption;
+    QString caption = {};
     int clientWidth = 0;     // twips
     int clientHeight = 0;    // twips
     bool systemMenu = true;  // system menu with its close box
     bool taskbar = true;     // an entry of its own in the taskbar
     Qt::CursorShape pointer = Qt::ArrowCursor;
-    QString picture;         // drawn at its own size from the top-left, or none
+    QString picture = {};    // drawn at its own size from the top-left, or none
 };
 
 // A top-level window. A subclass builds its controls in its constructor and
@@ -35,17 +35,17 @@ class Form : public QWidget
     Q_OBJECT
 public:
     // Outer geometry, title bar and border included, in twips.
-    double Left() const { return left_; }
-    double Top() const { return top_; }
-    double Width() const;
-    double Height() const;
-    void setLeft(double twips);
-    void setTop(double twips);
-    void setHeight(double twips);   // the top edge stays where it is
+    double leftTwips() const { return left_; }
+    double topTwips() const { return top_; }
+    double outerWidthTwips() const;
+    double outerHeightTwips() const;
+    void setLeftTwips(double twips);
+    void setTopTwips(double twips);
+    void setOuterHeightTwips(double twips);   // the top edge stays where it is
 
-    // Centres the window on the screen halves of the shared state, moved
-    // down by extraTop twips.
-    void centre(double extraTop = 0);
+    // Centres the window by its outer size on the point given by the screen
+    // halves (twips), moved down by extraTop twips.
+    void centre(qint32 halfWidth, qint32 halfHeight, double extraTop = 0);
 
     // Brings everything that changed on screen before returning.
     void repaintNow();
@@ -70,7 +70,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend void showModal(Form *form);
+    friend void showModal(Form *form, QWidget *opener);
 
     // The border and title bar around the client area, in pixels: the window
     // system's where it reports them, else an assumed frame.
@@ -91,19 +91,26 @@ private:
 };
 
 // Shows a newly created window modally: other windows take no input, and the
-// call returns once the window has been unloaded, which also destroys it.
-void showModal(Form *form);
+// call returns once the window has been unloaded, which also destroys it. A
+// window without a taskbar entry rides on the window it was opened from.
+void showModal(Form *form, QWidget *opener = nullptr);
 
 // A loaded window by its name, or null.
 Form *form(const QString &name);
 
-// A control of a loaded window, both by name, or null.
+// A control of another loaded window, both by name. Not finding it is a
+// programming error: it asserts in a debug build and warns otherwise (tests
+// fail on that warning), then gives null.
+QWidget *findControl(const QString &formName, const QString &controlName);
+
 template <class T>
 T *control(const QString &formName, const QString &controlName)
 {
-    Form *f = form(formName);
-    return f ? f->findChild<T *>(controlName) : nullptr;
+    return qobject_cast<T *>(findControl(formName, controlName));
 }
+
+// The start of the warning a failed lookup gives, for tests to fail on.
+inline constexpr char MissingControlWarning[] = "ui: no control";
 
 // Handles every pending event, timer ticks and paints included, then returns.
 void yield();
@@ -112,7 +119,10 @@ void yield();
 void endProgram();
 
 // A timer owned by a window, switched on from the moment it is made.
-QTimer *addTimer(Form *owner, const QString &name, int intervalMs, std::function<void()> onTick);
+QTimer *addTimer(Form *owner, const char *name, int intervalMs, std::function<void()> onTick);
+
+// Switches off every timer of a window, for a test that drives it by hand.
+void stopTimers(QWidget *window);
 
 // Twips and pixels, at the screen's logical DPI (1440 twips to the inch).
 int toPixels(double twips);
@@ -120,7 +130,7 @@ double toTwips(double pixels);
 double screenWidthTwips();
 double screenHeightTwips();
 
-// A plain warning box over the given window, with the system's title.
+// A plain warning box over the given window, titled as that window is.
 void showMessage(QWidget *over, const QString &text);
 
 } // namespace ui

@@ -11,7 +11,7 @@ namespace ui {
 class ProgressBar
 {
 public:
-    explicit ProgressBar(QProgressBar *bar) : bar_(bar) {}
+    explicit ProgressBar(QProgressBar *bar = nullptr) : bar_(bar) {}
     void setMin(int value);
     void setMax(int value);
     void setValue(int value);

@@ -1,8 +1,8 @@
 // libFuzzer target: one input is one process session of successive runs.
-// The input is cut at every "\n#next#\n" into files; each file is read line
-// by line through the real LineReader, each line goes through ParseLine, and
-// then the filter pass with the URL assembler runs, all on the one shared
-// record, as runs of one session do. After every line and every run the
+// The input is cut at every "\n#next#\n" into files; each file goes through
+// the program's own reading loop (LineReader, ParseLine, the lines count),
+// and then the filter pass with the URL assembler runs, all on the one
+// shared record, as runs of one session do. After every line and every run the
 // invariants below are checked; a broken one aborts with its reason.
 //
 // A slot one past the table would still lie inside the shared record, where
@@ -22,8 +22,8 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
-#include "line_reader.h"
-#include "parse_line.h"
+#include "reading_loop.h"
+#include "separators.h"
 #include "shared_state.h"
 
 namespace {
@@ -36,11 +36,34 @@ constexpr char Cut[] = "\n#next#\n";
     std::abort();
 }
 
-#define CHECK(cond, ...) do { if (!(cond)) broken(#cond, ##__VA_ARGS__); } while (0)
+#define CHECK(cond, ...) do { if (!(cond)) broken(#cond __VA_OPT__(,) __VA_ARGS__); } while (0)
 
-struct FakeDialog : ParseLineWindow
+void checkSiteCount(const QString &caption);
+
+// Checked after every whole line: the loop raises the lines count once per
+// line it has handed to ParseLine in full.
+struct LinesCount : CountLabel
+{
+    QString text = QStringLiteral("0");
+    const CountCaption *sitez = nullptr;
+    qint16 before = shared().TokenIndex;   // TokenIndex before the line
+
+    QString caption() const override { return text; }
+    void setCaption(const QString &t) override
+    {
+        text = t;
+        CHECK(shared().TokenIndex > before, before);   // every line takes a slot
+        before = shared().TokenIndex;
+        checkSiteCount(sitez->caption());
+    }
+};
+
+struct FakeDialog : ReadingWindow
 {
     CountCaption strings, sitez;
+    LinesCount lines;
+    FakeDialog() { lines.sitez = &sitez; }
+    CountLabel &TotalLines() override { return lines; }
     CountLabel &TotalStrings() override { return strings; }
     CountLabel &TotalSitez() override { return sitez; }
     void repaintNow() override {}
@@ -51,33 +74,27 @@ struct FakeDialog : ParseLineWindow
     }
 };
 
-struct FakeWindows : FilterWindows
+struct Progress : ProgressSink
 {
-    QString caption;
     int min = 0, max = -1, last = -1;
-    QStringList items;
-    QString siteCountCaption() const override { return caption; }
-    void setProgressMin(int v) override { min = v; }
-    void setProgressMax(int v) override { max = v; }
-    void setProgressValue(int v) override
+    void setRange(int lo, int hi) override
+    {
+        min = lo;
+        max = hi;
+    }
+    void setValue(int v) override
     {
         CHECK(v >= min && v <= max && v <= SharedState::TableLast, v, max);
         CHECK(shared().UrlIndex <= v, shared().UrlIndex, v);   // no entry above the slot examined
         last = v;
     }
-    void addSite(const QString &url) override { items << url; }
-    void showSiteList() override {}
-    void showMakeList() override {}
-    void showCallCute() override {}
 };
-
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
 // Where the path part of a URL entry starts; its length when it has none.
 qsizetype pathStart(const QString &entry)
 {
     for (qsizetype i = 0; i < entry.size(); ++i) {
-        if (isSeparator(entry[i]))
+        if (isPathSeparator(entry[i].unicode()))
             return i;
     }
     return entry.size();
@@ -88,9 +105,8 @@ bool sameOrPrefixed(const QString &before, const QString &now)
 {
     if (now == before)
         return true;
-    const bool path = before.contains(u'/') || before.contains(u'\\');
     const QChar sep = before.contains(u'/') ? u'/' : u'\\';
-    return path && !isSeparator(before.front()) && now == sep + before;
+    return holdsPathSeparator(before) && !isPathSeparator(before.front().unicode()) && now == sep + before;
 }
 
 // Every token stored so far, as it must still stand.
@@ -114,11 +130,11 @@ void checkStored(bool afterPass)
         CHECK(s.Tokens[i].isEmpty(), i);
 }
 
-void checkSiteCount(const FakeDialog &dialog)
+void checkSiteCount(const QString &caption)
 {
-    const double sitez = countValue(dialog.sitez.caption());
+    const double sitez = countValue(caption);
     CHECK(sitez >= 0 && sitez <= SharedState::TableLast, qint64(sitez));
-    CHECK(dialog.sitez.caption() == countText(sitez));   // plain digits
+    CHECK(caption == countText(sitez));   // plain digits
 }
 
 // One run: the reading loop of the status dialog, then the filter pass.
@@ -129,46 +145,35 @@ void run(const QString &path, const QByteArray &bytes)
         broken("can't write the run's file");
     out.close();
 
-    LineReader file;
-    CHECK(file.open(path));
     FakeDialog dialog;
-    qsizetype linesRead = 0;
-    bool full = false;
-    while (!file.atEnd()) {
-        const QString line = file.readLine();
-        CHECK(!line.contains(u'\n') && !line.contains(u'\r'));
-        ++linesRead;
-        const qint16 before = shared().TokenIndex;
-        full = ParseLine(line, dialog) == LineParsed::TableFull;
-        CHECK(full || shared().TokenIndex > before, before);   // every line takes a slot
-        checkSiteCount(dialog);
-        if (full)
-            break;
-    }
+    const ReadingOutcome outcome = ReadingLoop(path, dialog);
+    CHECK(outcome.opened);
+    checkSiteCount(dialog.sitez.caption());
     checkStored(false);   // whole-table checks once a run: cheap enough to fuzz fast
-    CHECK(!file.failed());
+    CHECK(!outcome.readFailed);
     // Without a full table each break (LF, CR LF, lone CR) ends one line,
     // and bytes after the last break make one more.
+    const bool full = outcome.tableFull;
     if (!full) {
         const qsizetype breaks = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n");
         const bool finalBreak = bytes.endsWith('\n') || bytes.endsWith('\r');
-        CHECK(linesRead == breaks + (finalBreak || bytes.isEmpty() ? 0 : 1), linesRead, breaks);
+        CHECK(outcome.linesRead == breaks + (finalBreak || bytes.isEmpty() ? 0 : 1), outcome.linesRead, breaks);
     }
-    file.close();
+    CHECK(countValue(dialog.lines.caption()) == outcome.linesRead, outcome.linesRead);
 
-    FakeWindows windows;
-    windows.caption = dialog.sitez.caption();
-    FilterPass(windows);
+    Progress progress;
+    const QString sitezCaption = dialog.sitez.caption();
+    const QStringList items = FilterPass(countValue(sitezCaption), progress);
     const SharedState &s = shared();
-    const int bound = int(countValue(windows.caption));
-    CHECK(windows.max == bound && windows.last == bound, windows.last, bound);
+    const int bound = int(countValue(sitezCaption));
+    CHECK(progress.max == bound && progress.last == bound, progress.last, bound);
     CHECK(s.UrlIndex >= -1 && s.UrlIndex <= bound, s.UrlIndex, bound);
     checkStored(true);
 
     // Every item is a non-empty entry of Urls, in table order: a host with
     // at most its path, or a path alone (a second path in a row).
     qsizetype next = 0;
-    for (const QString &item : windows.items) {
+    for (const QString &item : items) {
         CHECK(!item.isEmpty());
         const qsizetype host = pathStart(item);
         CHECK(host == 0 || item.left(host).indexOf(u'.') >= 1, host);

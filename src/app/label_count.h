@@ -4,18 +4,14 @@
 
 #include "count_label.h"
 
-namespace ui {
-
-// A count label shown on screen.
+// A count label shown on screen: its caption is the QLabel's text.
 class LabelCount : public CountLabel
 {
 public:
-    explicit LabelCount(QLabel *label) : label_(label) {}
+    explicit LabelCount(QLabel *label = nullptr) : label_(label) {}
     QString caption() const override { return label_->text(); }
     void setCaption(const QString &text) override { label_->setText(text); }
 
 private:
     QLabel *label_;
 };
-
-} // namespace ui

@@ -1,0 +1,72 @@
+#include "reading_loop.h"
+
+#include <QCoreApplication>
+
+#include "line_reader.h"
+#include "shared_state.h"
+
+ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window, LineReader &file)
+{
+    ReadingOutcome outcome;
+    if (!file.open(path)) {
+        outcome.error = file.error();
+        return outcome;
+    }
+    outcome.opened = true;
+
+    qint64 lineNumber = 0;
+    while (!file.atEnd()) {
+        const QString line = file.readLine();
+        ++lineNumber;
+        const bool begun = shared().TokenIndex <= SharedState::TableLast;
+        if (ParseLine(line, window) == LineParsed::TableFull) {
+            outcome.tableFull = true;
+            outcome.stoppedAt = lineNumber;
+            outcome.stoppedLineBegun = begun;
+            break;
+        }
+        raiseCount(window.TotalLines());
+        window.repaintNow();
+        outcome.linesRead = lineNumber;
+    }
+
+    outcome.readFailed = file.failed();
+    if (outcome.readFailed)
+        outcome.error = file.error();
+    file.close();
+    return outcome;
+}
+
+ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window)
+{
+    LineReader file;
+    return ReadingLoop(path, window, file);
+}
+
+QString ReadingMessage(const QString &path, const ReadingOutcome &outcome)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("ReadingLoop", text); };
+    if (!outcome.opened) {
+        return path.isEmpty()
+            ? tr("No input file is named. Type the path of a file into the box, or pick one with bRoWsE.")
+            : tr("Can't read \"%1\": %2.").arg(path, outcome.error);
+    }
+    if (outcome.tableFull) {
+        const QString firstPart = outcome.stoppedLineBegun
+            ? tr(" and the first part of line %1").arg(outcome.stoppedAt)
+            : QString();
+        return tr("The token table is full: all %1 slots are taken.\n\n"
+                  "Reading stopped at line %2 of \"%3\". The results cover the lines before it%4.\n\n"
+                  "The table stays full for later runs, so restart Quarvel to read more.")
+            .arg(SharedState::TableSize)
+            .arg(outcome.stoppedAt)
+            .arg(path, firstPart);
+    }
+    if (outcome.readFailed) {
+        return tr("Reading \"%1\" failed after line %2: %3.\n\nThe results cover the lines read before it.")
+            .arg(path)
+            .arg(outcome.linesRead)
+            .arg(outcome.error);
+    }
+    return {};
+}
