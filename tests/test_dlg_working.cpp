@@ -230,6 +230,44 @@ private slots:
         delete dialog;
     }
 
+    // A count is always shown whole: a label too narrow for its number grows
+    // to the left into the room beside it, and past that its font gets
+    // smaller, never over its caption.
+    void countsShowWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("count");
+        for (const char *label : {name::TotalLines, name::TotalStrings, name::TotalSitez, name::lps, name::sps,
+                                  name::zps, name::TimeEleapsed}) {
+            QTest::addRow("%s 7 digits", label) << label << "1097255";
+            QTest::addRow("%s 16 digits", label) << label << "1234567890123456";
+        }
+    }
+
+    void countsShowWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, count);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        auto *shown = dialog->findChild<QLabel *>(label);
+        const QRect before = shown->geometry();
+        LabelCount counted(shown);
+        for (QString digits = "9"; digits.size() < count.size(); digits += '9')
+            counted.setCaption(digits);   // the count rises digit by digit
+        counted.setCaption(count);
+        QCOMPARE(shown->text(), count);
+        QVERIFY(QFontMetrics(shown->font()).horizontalAdvance(count) <= shown->contentsRect().width());
+        QCOMPARE(shown->geometry().right(), before.right());
+        QCOMPARE(shown->geometry().top(), before.top());
+        for (const QObject *child : shown->parentWidget()->children()) {
+            const auto *other = qobject_cast<const QLabel *>(child);
+            if (other && other != shown)
+                QVERIFY2(!other->geometry().intersects(shown->geometry()), qPrintable(other->objectName()));
+        }
+        delete dialog;
+    }
+
     void timersRunFromCreation()
     {
         auto *dialog = new DlgWorking;

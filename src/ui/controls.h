@@ -5,13 +5,15 @@
 
 #include <initializer_list>
 
+class QLabel;
+
 // Controls built from design tables: one row per control, positions in twips.
 namespace ui {
 
 enum class Kind {
     Label,        // QLabel
-    TextBox,      // QLineEdit
-    Button,       // QPushButton, never a default button
+    TextBox,      // QLineEdit; Alt with a letter types nothing
+    Button,       // QPushButton, never a default button; Enter or Space presses it
     SortedList,   // QListWidget that keeps its items sorted
     Frame,        // QGroupBox that holds other controls
     ProgressBar,  // QProgressBar
@@ -59,6 +61,11 @@ struct Control
 // Builds the rows on the window; keyboard focus follows the order of the rows.
 // The window's font is fitted to its design first (see controls.cpp).
 void buildControls(QWidget *form, std::initializer_list<Control> rows);
+
+// Sets a label's caption so that it always shows whole: a right-aligned label
+// grows to the left into the free room beside it, and where that is not
+// enough its font gets smaller.
+void setWholeText(QLabel *label, const QString &text);
 
 // A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.
 struct Line

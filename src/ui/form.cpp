@@ -221,6 +221,7 @@ void Form::paintEvent(QPaintEvent *)
 void showModal(Form *form, QWidget *opener)
 {
     QPointer<Form> guard(form);
+    const QPointer<QWidget> back(opener ? opener->window() : nullptr);
     if (!form->unloaded_) {
         if (!form->style_.taskbar) {
             QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
@@ -241,6 +242,14 @@ void showModal(Form *form, QWidget *opener)
             form->modalLoop_ = nullptr;
     }
     delete guard.data();
+    // Some window managers minimise the whole program with a dialog, and
+    // keep it so: the window the dialog came from shows again, in front.
+    if (back && back->isVisible()) {
+        if (back->isMinimized())
+            back->showNormal();
+        back->raise();
+        back->activateWindow();
+    }
 }
 
 Form *form(const QString &name)

@@ -23,7 +23,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return result;
 }
@@ -47,7 +47,7 @@ std::optional<QMarginsF> frameExtents(xcb_connection_t *c, xcb_window_t window, 
 xcb_window_t rootWindow(xcb_connection_t *c)
 {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem ? screens.data->root : XCB_WINDOW_NONE;
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
