@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the program's two pictures: assets/quarvel.ico and assets/background.bmp.
+"""Writes the program's pictures: assets/quarvel.ico, assets/background.bmp and
+the desktop icons assets/icon-16.png, icon-32.png, icon-48.png and icon-256.png.
 
-Both are drawn here from code, so running this again gives the same bytes.
+All are drawn here from code, so running this again gives the same bytes.
 Standard library only.  Usage: python3 scripts/make_assets.py [output-dir]
 """
 
 import math
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 # --- Icon -------------------------------------------------------------------
@@ -155,6 +157,46 @@ def make_icon():
     return out + b''.join(images)
 
 
+# --- Desktop icons ----------------------------------------------------------
+# The same design in full colour for the desktop's icon theme. Here the samples
+# of a pixel are averaged, colour and coverage alike: with 8-bit alpha and no
+# palette, smooth edges read better than the window icon's crisp ones.
+
+DESKTOP_ICON_SIZES = [16, 32, 48, 256]
+
+
+def render_icon_rgba(n):
+    """Bytes of an n x n RGBA image, rows top first."""
+    ss = 6 if n <= 48 else 3    # 3 x 3 samples are plenty at 256 px, and quick
+    out = bytearray()
+    for py in range(n):
+        for px in range(n):
+            r = g = b = hits = 0
+            for sy in range(ss):
+                for sx in range(ss):
+                    c = _icon_sample(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss, n)
+                    if c is not None:
+                        r, g, b, hits = r + c[0], g + c[1], b + c[2], hits + 1
+            if hits == 0:
+                out += bytes(4)
+            else:
+                out += bytes((round(r / hits), round(g / hits), round(b / hits),
+                              round(255 * hits / (ss * ss))))
+    return bytes(out)
+
+
+def png(n, rgba):
+    """A PNG file of an n x n RGBA image: no filter, no text, no time stamp."""
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data
+                + struct.pack('>I', zlib.crc32(kind + data)))
+    stride = 4 * n
+    raw = b''.join(b'\0' + rgba[y * stride:(y + 1) * stride] for y in range(n))
+    header = struct.pack('>IIBBBBB', n, n, 8, 6, 0, 0, 0)   # 8-bit RGBA
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
 # --- Background -------------------------------------------------------------
 # A soft vertical ramp from pale grey-teal to a muted slate, with faint
 # diagonal stripes, ordered-dithered onto 31 colours. The top stays light so
@@ -206,6 +248,8 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     (out / 'quarvel.ico').write_bytes(make_icon())
     (out / 'background.bmp').write_bytes(make_background())
+    for n in DESKTOP_ICON_SIZES:
+        (out / f'icon-{n}.png').write_bytes(png(n, render_icon_rgba(n)))
 
 
 if __name__ == '__main__':

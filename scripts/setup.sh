@@ -9,8 +9,9 @@ PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libxcb1-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils metacity fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
+  desktop-file-utils appstream dpkg-dev file   # checking what is installed; the .deb
 )
 
 missing=()

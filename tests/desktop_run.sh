@@ -36,7 +36,9 @@ SCREEN_W=1366 SCREEN_H=768
 
 work=$(mktemp -d)
 shots=$work/shots
-mkdir -p "$shots"
+mkdir -p "$shots" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 # The fixture's addresses, then one long line that keeps the status dialog
 # up for a while.
 input=$work/input.txt
@@ -234,8 +236,7 @@ done
 
 # No display at all, or one that can't be opened: one line, exit status 1.
 desktop=no-display
-empty=$work/runtime
-mkdir -p "$empty"
+empty=$XDG_RUNTIME_DIR   # no Wayland socket in it
 # DISPLAY | what the line must name
 NO_DISPLAYS=(
   "|DISPLAY is not set"

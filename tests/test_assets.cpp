@@ -51,6 +51,8 @@ private slots:
     void bmpHeaders();
     void qtLoadsIcon();
     void qtLoadsBackground();
+    void desktopIcon_data();
+    void desktopIcon();
 };
 
 void TestAssets::icoDirectory()
@@ -160,6 +162,25 @@ void TestAssets::qtLoadsBackground()
 
     // Black label text sits in the top-left corner, so it has to stay light there.
     QVERIFY2(qGray(image.pixel(20, 20)) > 180, "top-left of the background is too dark for black text");
+}
+
+void TestAssets::desktopIcon_data()
+{
+    QTest::addColumn<int>("side");
+    for (int side : {16, 32, 48, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1 px").arg(side))) << side;
+}
+
+// The icon theme picks a file by its size, so each must be that size, with alpha.
+void TestAssets::desktopIcon()
+{
+    QFETCH(int, side);
+    QImage image;
+    QVERIFY(image.load(QStringLiteral(ASSETS_DIR "/icon-%1.png").arg(side), "PNG"));
+    QCOMPARE(image.size(), QSize(side, side));
+    QVERIFY(image.hasAlphaChannel());
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(side * 10 / 32, side / 2)), 255);   // on the page
 }
 
 QTEST_MAIN(TestAssets)

@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
     QApplication app(toolkitArgc, toolkitArgv);
+    // Lets a Wayland desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUARVEL_APP_ID));
     auto *window = new Quarvel;
     window->show();
     return app.exec();

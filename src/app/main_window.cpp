@@ -1,11 +1,17 @@
 #include "main_window.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "browse_dirs.h"
+#include "browser_url.h"
 #include "centring.h"
+#include "context_menu.h"
 #include "controls.h"
+#include "desktop.h"
 #include "dlg_working.h"
+#include "file_drop.h"
 #include "names.h"
 #include "shared_state.h"
 
@@ -21,11 +27,12 @@ Quarvel::Quarvel()
 
     buildControls(this, {
         {Kind::Label,      "Label1",           210,  270, 1335,  210, "InPut FileNamE:"},
-        {Kind::TextBox,    name::txtFileName,  210,  480, 4950,  300},
+        {Kind::TextBox,    name::txtFileName,  210,  480, 4950,  300, "", None, nullptr, bind(txtFileName)},
         {Kind::Button,     name::btnBrowse,   5325,  465,  885,  345, "bRoWsE", None, nullptr, bind(btnBrowse)},
         {Kind::Button,     name::btnClose,    1080, 1050,  795,  345, "clOSe", None, nullptr, bind(btnClose)},
         {Kind::Button,     name::btnStart,     210, 1050,  795,  345, "stArt", None, nullptr, bind(btnStart)},
-        {Kind::SortedList, name::lstSitesList, 210, 2235, 4950, 2400, "", Hidden},
+        {Kind::SortedList, name::lstSitesList, 210, 2235, 4950, 2400, "", Hidden | MultiSelect, nullptr,
+         bind(lstSitesList)},
         {Kind::Label,      "Label2",           210, 1965,  960,  210, "foUNd SiteZ:", Hidden},
         {Kind::Button,     name::btnMakeList, 5325, 3870,  885,  345, "MaKe LisT", Hidden},
         {Kind::Button,     name::btnCallCute, 5325, 4290,  885,  345, "cAll CuTe", Hidden},
@@ -38,6 +45,18 @@ Quarvel::Quarvel()
     connect(btnStart, &QPushButton::clicked, this, &Quarvel::btnStart_Click);
     connect(btnBrowse, &QPushButton::clicked, this, &Quarvel::btnBrowse_Click);
     connect(btnClose, &QPushButton::clicked, this, &Quarvel::btnClose_Click);
+    // Whatever activates an item on this desktop: a double-click, or Enter.
+    connect(lstSitesList, &QListWidget::activated, this, &Quarvel::lstSitesList_Open);
+    addContextMenu(lstSitesList, {
+        {QStringLiteral("Copy"), QKeySequence::Copy, [this] { lstSitesList_Copy(); },
+         [this] { return !lstSitesList->selectedItems().isEmpty(); }},
+        {QStringLiteral("Copy all"), {}, [this] { lstSitesList_CopyAll(); },
+         [this] { return lstSitesList->count() > 0; }},
+        {QStringLiteral("Open in browser"), {}, [this] { lstSitesList_Open(); },
+         [this] { return lstSitesList->currentItem() && lstSitesList->currentItem()->isSelected(); }},
+    });
+    acceptFileDrops(this, [this](const QString &path) { Form_FileDropped(path); });
+
     // The main window is the last to go: once it is unloaded the program ends.
     connect(this, &Form::unloadedNow, this, [] { endProgram(); });
 
@@ -69,4 +88,36 @@ void Quarvel::btnBrowse_Click()
 void Quarvel::btnClose_Click()
 {
     unload();
+}
+
+void Quarvel::lstSitesList_Copy()
+{
+    const QStringList selected = itemTexts(lstSitesList, true);
+    if (!selected.isEmpty())
+        copyText(selected.join(u'\n'));
+}
+
+void Quarvel::lstSitesList_CopyAll()
+{
+    const QStringList all = itemTexts(lstSitesList);
+    if (!all.isEmpty())
+        copyText(all.join(u'\n'));
+}
+
+void Quarvel::lstSitesList_Open()
+{
+    const QListWidgetItem *item = lstSitesList->currentItem();
+    if (!item)
+        return;
+    const QString entry = item->text();
+    const BrowserUrl address = browserUrl(entry);
+    if (!address.refusal.isEmpty())
+        showMessage(this, address.refusal);
+    else if (!openInBrowser(address.url))
+        showMessage(this, noBrowserMessage(entry));
+}
+
+void Quarvel::Form_FileDropped(const QString &path)
+{
+    txtFileName->setText(path);
 }

@@ -3,6 +3,7 @@
 #include "form.h"
 
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 // The start window: names the input file, starts a run, lists what was found.
@@ -20,8 +21,17 @@ public:
     void btnBrowse_Click();
     void btnClose_Click();
 
+    // Using what was found: its context menu, Ctrl+C, and double-click or Enter.
+    void lstSitesList_Copy();
+    void lstSitesList_CopyAll();
+    void lstSitesList_Open();
+    // A file dropped on the window names the input file; nothing starts.
+    void Form_FileDropped(const QString &path);
+
 private:
+    QLineEdit *txtFileName = nullptr;
     QPushButton *btnBrowse = nullptr;
     QPushButton *btnClose = nullptr;
     QPushButton *btnStart = nullptr;
+    QListWidget *lstSitesList = nullptr;
 };

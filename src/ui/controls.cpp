@@ -197,6 +197,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
         if (row.flags & Hidden)
             w->hide();
+        if (auto *list = qobject_cast<QListWidget *>(w); list && (row.flags & MultiSelect))
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         if (row.bound.assign)
             row.bound.assign(row.bound.slot, w);
         if (w->focusPolicy() != Qt::NoFocus) {
@@ -231,6 +233,18 @@ void setWholeText(QLabel *label, const QString &text)
             font.setPointSizeF(font.pointSizeF() * 0.95);
         label->setFont(font);
     }
+}
+
+QStringList itemTexts(const QListWidget *list, bool selectedOnly)
+{
+    // Not selectedItems(): that gives them in the order they were selected.
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem *item = list->item(row);
+        if (!selectedOnly || item->isSelected())
+            texts << item->text();
+    }
+    return texts;
 }
 
 void buildLines(QWidget *form, std::initializer_list<Line> lines)

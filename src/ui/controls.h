@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include <initializer_list>
 
 class QLabel;
+class QListWidget;
 
 // Controls built from design tables: one row per control, positions in twips.
 namespace ui {
@@ -26,6 +28,7 @@ enum Flag : unsigned {
     None = 0,
     Hidden = 1,       // hidden at start
     AlignRight = 2,   // caption aligned right
+    MultiSelect = 4,  // a list: click, Shift+click, Ctrl+click and Ctrl+A select
 };
 
 // Where a design row puts the control it builds: a typed member pointer of
@@ -66,6 +69,9 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows);
 // grows to the left into the free room beside it, and where that is not
 // enough its font gets smaller.
 void setWholeText(QLabel *label, const QString &text);
+
+// The texts of a list's items in list order: all of them, or the selected ones.
+QStringList itemTexts(const QListWidget *list, bool selectedOnly = false);
 
 // A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.
 struct Line

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What the browser is given for a listed entry, or why it is given nothing.
+struct BrowserUrl
+{
+    QUrl url;          // always http; empty when refused
+    QString refusal;   // the message for the user; empty when url is set
+};
+
+// A listed entry has no scheme: it becomes "http://" and the entry with its
+// backslashes turned to slashes. It is refused unless that is a valid web
+// address with a host name.
+BrowserUrl browserUrl(const QString &entry);
+
+// The message for an address that no browser could be given.
+QString noBrowserMessage(const QString &entry);

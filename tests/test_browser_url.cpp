@@ -1,0 +1,73 @@
+#include "browser_url.h"
+
+#include <QTest>
+
+class TestBrowserUrl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("url");       // fully encoded; empty when refused
+        QTest::addColumn<QString>("because");   // part of the refusal
+
+        QTest::newRow("host") << "aa.bb.cc" << "http://aa.bb.cc" << "";
+        QTest::newRow("host and path") << "aa.bb.cc/index.html" << "http://aa.bb.cc/index.html" << "";
+        QTest::newRow("backslashes") << "x.com\\docs\\a.html" << "http://x.com/docs/a.html" << "";
+        QTest::newRow("both separators") << "x.com/docs\\a.html" << "http://x.com/docs/a.html" << "";
+        QTest::newRow("port") << "x.com:8080/a" << "http://x.com:8080/a" << "";
+        QTest::newRow("query") << "x.com/find?q=a;b=c" << "http://x.com/find?q=a;b=c" << "";
+        QTest::newRow("numbers") << "7.8.9.0" << "http://7.8.9.0" << "";
+        QTest::newRow("letters past ASCII in the host") << "b\u00fccher.de" << "http://xn--bcher-kva.de" << "";
+        QTest::newRow("letters past ASCII in the path") << "x.de/\u00e9t\u00e9" << "http://x.de/%C3%A9t%C3%A9" << "";
+        QTest::newRow("a scheme of its own stays a user name") << "mailto:me@x.com" << "http://mailto:me@x.com" << "";
+
+        QTest::newRow("a scheme of its own makes a bad port") << "javascript:alert.com" << "" << "Invalid port";
+        QTest::newRow("file scheme") << "file:x.com" << "" << "Invalid port";
+        QTest::newRow("path with no host") << "/docs/index.html" << "" << "it has no host name";
+        QTest::newRow("network share") << "\\\\server\\share" << "" << "it has no host name";
+        QTest::newRow("space") << "x.com/a b" << "" << "character ' ' not permitted";
+        QTest::newRow("control character") << "x.com/a\x01" << "" << "makes no valid web address";
+        QTest::newRow("stray percent") << "x.com/100%" << "" << "character '%' not permitted";
+        QTest::newRow("angle brackets") << "x.com/<script>" << "" << "character '<' not permitted";
+        QTest::newRow("host starting with a dash") << "-x.com" << "" << "Invalid hostname";
+        QTest::newRow("empty label") << "x..com" << "" << "Invalid hostname";
+    }
+
+    void entry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, url);
+        QFETCH(QString, because);
+
+        const BrowserUrl result = browserUrl(entry);
+        if (url.isEmpty()) {
+            QVERIFY2(result.url.isEmpty(), qPrintable(result.url.toString()));
+            QVERIFY2(result.refusal.startsWith(QStringLiteral("Can't open \"%1\" in the browser: ").arg(entry)),
+                     qPrintable(result.refusal));
+            QVERIFY2(result.refusal.contains(because), qPrintable(result.refusal));
+            QVERIFY2(!result.refusal.contains(QLatin1String("source was")), qPrintable(result.refusal));
+        } else {
+            QVERIFY2(result.refusal.isEmpty(), qPrintable(result.refusal));
+            QCOMPARE(result.url.scheme(), QStringLiteral("http"));
+            QCOMPARE(result.url.toString(QUrl::FullyEncoded), url);
+        }
+    }
+
+    // An entry runs to the end of its line, so it can be megabytes long.
+    void longEntryShortenedInMessage()
+    {
+        const QString entry = QStringLiteral("x.com/") + QString(1'000'000, u'a') + QStringLiteral(" b");
+        const BrowserUrl result = browserUrl(entry);
+        QVERIFY(result.url.isEmpty());
+        QVERIFY2(result.refusal.size() < 300, qPrintable(result.refusal.left(300)));
+        QVERIFY(result.refusal.contains(QStringLiteral("\"x.com/aaa")));
+        QVERIFY(result.refusal.contains(QStringLiteral("aaa b\"")));
+        QVERIFY(result.refusal.contains(QStringLiteral("character ' ' not permitted")));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBrowserUrl)
+#include "test_browser_url.moc"
