@@ -43,7 +43,8 @@ protected:
             picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
             picture_.setDevicePixelRatio(ratio);
             picture_.fill(Qt::transparent);
-            QStylePainter painter(&picture_, this);   // the frame's own font, palette and style
+            QStylePainter painter(&picture_, this);   // the frame's own palette and style
+            painter.setFont(font());   // a painter on a picture starts with the program's font, not the window's
             QStyleOptionGroupBox option;
             initStyleOption(&option);
             painter.drawComplexControl(QStyle::CC_GroupBox, option);
