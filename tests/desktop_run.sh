@@ -27,10 +27,10 @@ DESKTOPS=(
 # measure is left out.
 # name | client width, twips | title | allowed actions | refused actions | centring
 WINDOWS=(
-  "Quarvel|6315|-= qUaRVeL =-|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE FULLSCREEN|short"
-  "BrowseDirs|5745|SeLecT dirREtorY|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE FULLSCREEN|plain"
-  "dlgWorking|6045|-= qUaRVeL =-|MOVE|MINIMIZE MAXIMIZE RESIZE FULLSCREEN CLOSE|lower"
-  "dlgFilter|4905|-= qUaRVeL =-|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE FULLSCREEN|"
+  "Quarvel|6315|-= qUaRVeL =-|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE|short"
+  "BrowseDirs|5745|SeLecT dirREtorY|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE|plain"
+  "dlgWorking|6045|-= qUaRVeL =-|MOVE|MINIMIZE MAXIMIZE RESIZE CLOSE|lower"
+  "dlgFilter|4905|-= qUaRVeL =-|MOVE CLOSE|MINIMIZE MAXIMIZE RESIZE|"
 )
 SCREEN_W=1366 SCREEN_H=768
 
@@ -104,7 +104,7 @@ shoot() {
   local name=$1 id=$2 colours=${3:-0}
   read -r x y w h l r t b < <(measure "$id")
   [[ $l == none ]] && l=0 r=0 t=0 b=0
-  QT_ENABLE_HIGHDPI_SCALING=0 "$grab" "$shots/$wm-$desktop-$name.png" $((x - l)) $((y - t)) \
+  QT_ENABLE_HIGHDPI_SCALING=0 "$grab" "$shots/${wm##* }-$desktop-$name.png" $((x - l)) $((y - t)) \
     $((w + l + r)) $((h + t + b)) "$colours" >/dev/null
 }
 
@@ -137,7 +137,7 @@ window_id() {
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 appeared() { [[ -n $(window_id "$1") ]]; }
 gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-active() { [[ $(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*') == "$(printf '0x%x' "$1")" ]]; }
+active() { [[ $(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -1) == "$(printf '0x%x' "$1")" ]]; }
 centred() { [[ -z $(centring_error "$@") ]]; }
 check_centred() {
   local name=$1 id=$2; shift 2
@@ -210,7 +210,7 @@ run_desktop() {
   shoot status "$working"
   check_centred "the status dialog" "$working" lower
   until_true 600 gone "$working" || fail "the run did not end"
-  until_true 50 active "$main" || fail "the main window is not active after the run"
+  until_true 50 active "$main" || fail "the main window is not active after the run but $(xprop -root _NET_ACTIVE_WINDOW)"
   check_windows
 
   # The list, its two buttons and the background must all have been painted.

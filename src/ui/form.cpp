@@ -23,6 +23,10 @@ namespace {
 // bar of 22 above the top border.
 const QMarginsF AssumedFrame(3, 3 + 22, 3, 3);
 
+// How long a window manager gets to give the focus back when a modal window
+// has gone, before the window it came from asks for it.
+constexpr int FocusBackMs = 250;
+
 double logicalDpi()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -244,11 +248,19 @@ void showModal(Form *form, QWidget *opener)
     delete guard.data();
     // Some window managers minimise the whole program with a dialog, and
     // keep it so: the window the dialog came from shows again, in front.
-    if (back && back->isVisible()) {
-        if (back->isMinimized())
-            back->showNormal();
+    if (back && back->isMinimized()) {
+        back->showNormal();
         back->raise();
         back->activateWindow();
+    } else if (back) {
+        // Most window managers hand the focus back by themselves; asking at
+        // once, before they have seen the dialog go, confuses some (xfwm4
+        // then focuses nothing), and some forget to (openbox, now and then).
+        // So ask only if a moment later no window of ours has it.
+        QTimer::singleShot(FocusBackMs, back, [back] {
+            if (!QApplication::activeWindow() && back->isVisible())
+                back->activateWindow();
+        });
     }
 }
 
