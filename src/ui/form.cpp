@@ -66,12 +66,16 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
-    static const bool watching = (watchFrames([](WId id) {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
-                f->frameReported();
-    }), true);
-    Q_UNUSED(watching);
+    // The window manager reports each window's frame as it decorates it.
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        watchFrames([](WId id) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
+                    f->frameReported();
+        });
+    }
     Qt::WindowFlags flags = (style.taskbar ? Qt::Window : Qt::Dialog)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.systemMenu)
