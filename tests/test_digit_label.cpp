@@ -32,6 +32,7 @@ class TestDigitLabel : public QObject
             auto *stand = new QLabel(count->text(), count->parentWidget());
             stand->setGeometry(count->geometry());
             stand->setAlignment(count->alignment());
+            stand->setFont(count->font());   // a long count may have shrunk it
             stand->show();
             count->hide();
             plain << stand;

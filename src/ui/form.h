@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 class QTimer;
@@ -70,11 +72,20 @@ protected:
 private:
     friend void showModal(Form *form, QWidget *opener);
 
+    // The border and title bar around the client area, in pixels: the window
+    // system's where it reports them, else an assumed frame.
+    QMarginsF frame() const;
+    void place();   // moves the window to left_, top_
+    void frameReported();
+
     FormStyle style_;
     QPixmap picture_;
     double left_ = 0;
     double top_ = 0;
-    double outerHeight_ = 0;
+    std::optional<double> outerHeight_;   // twips, once set; until then the client's plus the frame
+    mutable bool frameAsked_ = false;
+    mutable std::optional<QMarginsF> frame_;
+    bool framedOnScreen_ = false;   // the first frame on the screen has been seen
     bool unloaded_ = false;
     QEventLoop *modalLoop_ = nullptr;
 };
@@ -112,7 +123,7 @@ void stopTimers(QWidget *window);
 
 // Twips and pixels, at the screen's logical DPI (1440 twips to the inch).
 int toPixels(double twips);
-double toTwips(int pixels);
+double toTwips(double pixels);
 double screenWidthTwips();
 double screenHeightTwips();
 
