@@ -8,6 +8,8 @@
 #include <QTextLayout>
 #include <QWindow>
 
+#include "x_flush.h"
+
 namespace ui {
 
 namespace {
@@ -189,7 +191,8 @@ bool DigitLabel::paintStraightAway(const QRect &area)
         drawDigits(painter, area);
     }
     store->endPaint();
-    store->flush(target, handle);
+    if (!flushToX(store, handle, area.translated(offset)))
+        store->flush(target, handle);
     return true;
 }
 
