@@ -113,6 +113,48 @@ private slots:
         QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
     }
 
+    // The same counts again after the label's look changed: each shows in
+    // the new look, nothing painted in the old one comes back.
+    void showsCountsAgainInANewLook_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another background") << "window";
+        QTest::newRow("another text colour") << "text";
+        QTest::newRow("another font") << "font";
+    }
+
+    void showsCountsAgainInANewLook()
+    {
+        QFETCH(QString, change);
+        LabelCount strings(label(name::TotalStrings));
+        const auto runThrough = [&] {
+            for (int i = 1; i <= 25; ++i) {
+                strings.setCaption(QString::number(i));
+                dialog_->repaintNow();
+                const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+                repaintAll(dialog_);
+                QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+            }
+        };
+        runThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QLabel *count = label(name::TotalStrings);
+        if (change == QLatin1String("font")) {
+            QFont font = count->font();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            count->setFont(font);
+        } else {
+            QWidget *changed = change == QLatin1String("window") ? static_cast<QWidget *>(dialog_) : count;
+            QPalette palette = changed->palette();
+            palette.setColor(change == QLatin1String("window") ? QPalette::Window : QPalette::WindowText,
+                             QColor(200, 120, 40));
+            changed->setPalette(palette);
+        }
+        repaintAll(dialog_);
+        runThrough();
+    }
+
     // Captions that aren't one more than the last: what is on screen at once
     // is what a full repaint gives, and nothing spills out of the label.
     void showsAnyCaption_data()

@@ -8,11 +8,16 @@
 #include <QTextLayout>
 #include <QWindow>
 
+#include <cstring>
+
 #include "x_flush.h"
 
 namespace ui {
 
 namespace {
+
+// Enough for the last two digits of each count in every area it paints.
+constexpr qsizetype MaxPictures = 400;
 
 bool plainDigits(const QString &text)
 {
@@ -101,6 +106,7 @@ void DigitLabel::forgetBackdrop()
     if (backdrop_.isNull())
         return;
     backdrop_ = QImage();
+    painted_.clear();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
@@ -122,6 +128,12 @@ bool DigitLabel::lookUpDigits()
                 advance_[i] = (i < 9 ? at[i + 1].x() : line.naturalTextWidth()) - at[i].x();
             ascent_ = line.ascent();
             slack_ = 2 + QFontMetrics(font()).averageCharWidth() / 2;   // ink past the advance, antialiasing
+            const QFontMetricsF metrics(font());
+            for (int i = 0; i < 10; ++i) {
+                const QRectF ink = metrics.boundingRect(QChar(u'0' + i));
+                inkLeft_[i] = ink.left() - 2;   // and what antialiasing and hinting may add
+                inkRight_[i] = ink.right() + 2;
+            }
         }
     }
     return !digits_.isEmpty();
@@ -133,6 +145,42 @@ bool DigitLabel::drawnAsDigits()
     // (a disabled look, an indent, a frame), is drawn by the plain label.
     return plainDigits(text()) && isEnabled() && indent() <= 0 && margin() == 0 && frameWidth() == 0
         && (alignment() & Qt::AlignTop) && lookUpDigits();
+}
+
+// Where the caption's first digit starts, as the label aligns it.
+qreal DigitLabel::digitsLeft(const QString &caption) const
+{
+    const QRect room = contentsRect();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const qreal width = captionWidth(caption);
+    qreal left = room.left();
+    if (align & Qt::AlignRight)
+        left += room.width() - width;
+    else if (align & Qt::AlignHCenter)
+        left += (room.width() - width) / 2;
+    return left;
+}
+
+DigitLabel::Look DigitLabel::lookOf(const QRect &area) const
+{
+    const QString caption = text();
+    Look look{area, 0, QString()};
+    qreal x = digitsLeft(caption);
+    qsizetype first = -1, end = 0;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const int digit = caption[i].unicode() - u'0';
+        if (x + inkRight_[digit] > area.left() && x + inkLeft_[digit] < area.right() + 1) {
+            if (first < 0) {
+                first = i;
+                look.left = x;
+            }
+            end = i + 1;
+        }
+        x += advance_[digit];
+    }
+    if (first >= 0)
+        look.digits = caption.sliced(first, end - first);
+    return look;
 }
 
 // What lies under the label, then the digits, in the label's coordinates.
@@ -159,13 +207,7 @@ void DigitLabel::drawDigits(QPainter &painter, const QRect &area)
     run.setPositions(positions_);
 
     const QRect room = contentsRect();
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    qreal left = room.left();
-    if (align & Qt::AlignRight)
-        left += room.width() - width;
-    else if (align & Qt::AlignHCenter)
-        left += (room.width() - width) / 2;
-
+    const qreal left = digitsLeft(caption);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.drawGlyphRun(QPointF(left, room.top() + ascent_), run);
 }
@@ -182,16 +224,36 @@ bool DigitLabel::paintStraightAway(const QRect &area)
     if (backdrop_.isNull() || !store || !handle || !handle->isExposed() || !isVisible() || !drawnAsDigits())
         return false;
     const QPoint offset = mapTo(top, QPoint());
-    const QRegion target(area.translated(offset));
+    const QRect spot = area.translated(offset);
+    const QRegion target(spot);
     store->beginPaint(target);
-    {
-        QPainter painter(store->paintDevice());
-        painter.translate(offset);
-        painter.setClipRect(area);   // as a paint event's: a long count stays in its label
-        drawDigits(painter, area);
+    // A count shows the same few pictures over and over (a last digit and
+    // the ink of its neighbour): one painted before is copied, not painted.
+    QPaintDevice *device = store->paintDevice();
+    QImage *image = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    const bool reusable = image && image->depth() == 32 && image->devicePixelRatio() == 1.0
+        && image->rect().contains(spot) && backdrop_.devicePixelRatio() == 1.0;
+    const Look look = reusable ? lookOf(area) : Look{};
+    const auto known = reusable ? painted_.constFind(look) : painted_.constEnd();
+    if (known != painted_.constEnd() && known->format() == image->format()) {
+        const auto rowBytes = size_t(spot.width()) * 4;
+        for (int y = 0; y < spot.height(); ++y)
+            std::memcpy(image->scanLine(spot.top() + y) + spot.left() * 4, known->constScanLine(y), rowBytes);
+    } else {
+        {
+            QPainter painter(device);
+            painter.translate(offset);
+            painter.setClipRect(area);   // as a paint event's: a long count stays in its label
+            drawDigits(painter, area);
+        }
+        if (reusable) {
+            if (painted_.size() >= MaxPictures)
+                painted_.clear();
+            painted_.insert(look, image->copy(spot));
+        }
     }
     store->endPaint();
-    if (!flushToX(store, handle, area.translated(offset)))
+    if (!flushToX(store, handle, spot))
         store->flush(target, handle);
     return true;
 }
@@ -217,7 +279,11 @@ void DigitLabel::changeEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::FontChange:
         digitsKnown_ = false;
+        painted_.clear();
         forgetBackdrop();
+        break;
+    case QEvent::ContentsRectChange:   // the digits may sit elsewhere in the same areas
+        painted_.clear();
         break;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:

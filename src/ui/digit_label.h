@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 
@@ -32,6 +33,7 @@ protected:
 private:
     bool lookUpDigits();
     bool drawnAsDigits();
+    qreal digitsLeft(const QString &caption) const;
     void drawDigits(QPainter &painter, const QRect &area);
     bool paintStraightAway(const QRect &area);
     qreal captionWidth(const QString &caption, qsizetype from = 0) const;
@@ -44,9 +46,27 @@ private:
     qreal advance_[10] = {};
     qreal ascent_ = 0;
     int slack_ = 0;          // pixels a digit's ink may reach past its advance
+    qreal inkLeft_[10] = {}, inkRight_[10] = {};   // each digit's ink, from where it starts
     QImage backdrop_;        // what the window shows here without this label
     QList<quint32> glyphs_;  // kept between paints: no allocation per count
     QList<QPointF> positions_;
+
+    // An area as painted, by what it shows: the area, where the first digit
+    // whose ink reaches into it starts, and the digits from there that do.
+    struct Look
+    {
+        QRect area;
+        qreal left;
+        QString digits;
+        bool operator==(const Look &) const = default;
+        friend size_t qHash(const Look &look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.area.x(), look.area.y(), look.area.width(), look.area.height(), look.left,
+                              look.digits);
+        }
+    };
+    Look lookOf(const QRect &area) const;
+    QHash<Look, QImage> painted_;   // pictures of areas painted before, while the backdrop stands
 };
 
 } // namespace ui
