@@ -128,15 +128,46 @@ bool DigitLabel::lookUpDigits()
                 advance_[i] = (i < 9 ? at[i + 1].x() : line.naturalTextWidth()) - at[i].x();
             ascent_ = line.ascent();
             slack_ = 2 + QFontMetrics(font()).averageCharWidth() / 2;   // ink past the advance, antialiasing
-            const QFontMetricsF metrics(font());
-            for (int i = 0; i < 10; ++i) {
-                const QRectF ink = metrics.boundingRect(QChar(u'0' + i));
-                inkLeft_[i] = ink.left() - 2;   // and what antialiasing and hinting may add
-                inkRight_[i] = ink.right() + 2;
-            }
+            measureInk();
         }
     }
     return !digits_.isEmpty();
+}
+
+// How far each digit's ink reaches on either side of where it starts, as
+// painted at a few fractions of a pixel: antialiasing and hinting make it
+// more than the font's own figures say.
+void DigitLabel::measureInk()
+{
+    const QList<quint32> &known = digits_.glyphIndexes();
+    const int room = 4 * qCeil(QFontMetricsF(font()).height()) + 8;
+    const int origin = room / 2;
+    QImage paper(room, room, QImage::Format_ARGB32_Premultiplied);
+    for (int digit = 0; digit < 10; ++digit) {
+        int first = origin, last = origin;
+        for (qreal fraction : {0.0, 0.25, 0.5, 0.75}) {
+            paper.fill(Qt::white);
+            QGlyphRun run = digits_;
+            run.setGlyphIndexes({known[digit]});
+            run.setPositions({QPointF(0, 0)});
+            QPainter painter(&paper);
+            painter.setPen(Qt::black);
+            painter.drawGlyphRun(QPointF(origin + fraction, origin), run);
+            painter.end();
+            for (int y = 0; y < room; ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(paper.constScanLine(y));
+                for (int x = 0; x < room; ++x) {
+                    if (line[x] != qRgb(255, 255, 255)) {
+                        first = qMin(first, x);
+                        last = qMax(last, x + 1);
+                    }
+                }
+            }
+        }
+        // A digit starting a fraction into a pixel may ink that pixel.
+        inkLeft_[digit] = first - origin - 1;
+        inkRight_[digit] = last - origin;
+    }
 }
 
 bool DigitLabel::drawnAsDigits()

@@ -32,6 +32,7 @@ protected:
 
 private:
     bool lookUpDigits();
+    void measureInk();
     bool drawnAsDigits();
     qreal digitsLeft(const QString &caption) const;
     void drawDigits(QPainter &painter, const QRect &area);
