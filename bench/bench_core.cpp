@@ -1,12 +1,15 @@
 // The reading loop and the filter pass alone: no window, so yield and
 // repaint-now cost nothing and what is left is the core's own work (with
-// reading the file, which the page cache holds after the first run).
+// reading the file, which the page cache holds after the first run). Each
+// text is also read by a plain reference loop that does the same work per
+// character with the counts kept as integers, which the core is held against.
 
 #include <benchmark/benchmark.h>
 
 #include "count_label.h"
 #include "filter_pass.h"
 #include "reading_loop.h"
+#include "reference_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
@@ -26,6 +29,13 @@ struct NoWindow : ReadingWindow, ProgressSink
     void setValue(int) override {}
 };
 
+bool coreLoop(const QString &path, NoWindow &window)
+{
+    const ReadingOutcome outcome = ReadingLoop(path, window);
+    return outcome.opened && !outcome.tableFull && !outcome.readFailed;
+}
+
+template <bool Reference>
 void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenIndexAfter)
 {
     const QString path = textFile(lines);
@@ -39,8 +49,7 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
         NoWindow window;
         state.ResumeTiming();
 
-        const ReadingOutcome outcome = ReadingLoop(path, window);
-        if (!outcome.opened || outcome.tableFull || outcome.readFailed) {
+        if (!(Reference ? ReferenceLoop(path, window) : coreLoop(path, window))) {
             state.SkipWithError("the text did not read cleanly: it is not what this benchmark means to read");
             return;
         }
@@ -54,26 +63,33 @@ void readAndFilter(benchmark::State &state, const QStringList &lines, int tokenI
     }
     state.counters["chars"] = double(chars);
 }
-void BM_Core_AddressText(benchmark::State &state)
+
+template <bool Reference>
+void BM_AddressText(benchmark::State &state)
 {
     static const QStringList text = addressText();
-    readAndFilter(state, text, SharedState::TableSize);
+    readAndFilter<Reference>(state, text, SharedState::TableSize);
 }
 
-void BM_Core_PathLine(benchmark::State &state)
+template <bool Reference>
+void BM_PathLine(benchmark::State &state)
 {
     static const QStringList text{pathLine()};
-    readAndFilter(state, text, 1);
+    readAndFilter<Reference>(state, text, 1);
 }
 
-void BM_Core_WordsLine(benchmark::State &state)
+template <bool Reference>
+void BM_WordsLine(benchmark::State &state)
 {
     static const QStringList text{wordsLine()};
-    readAndFilter(state, text, 1);
+    readAndFilter<Reference>(state, text, 1);
 }
 
 } // namespace
 
-BENCHMARK(BM_Core_AddressText)->Name("core/a_address_text")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core_PathLine)->Name("core/b_path_line")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Core_WordsLine)->Name("core/c_words_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddressText<false>)->Name("core/a_address_text")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddressText<true>)->Name("core/a_reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PathLine<false>)->Name("core/b_path_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PathLine<true>)->Name("core/b_reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WordsLine<false>)->Name("core/c_words_line")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WordsLine<true>)->Name("core/c_reference")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,7 @@
 #include "count_label.h"
 #include "dlg_working.h"
 #include "gui_bench.h"
+#include "label_count.h"
 #include "names.h"
 
 namespace {
@@ -17,10 +18,10 @@ template <class Repaint>
 void afterOneCount(benchmark::State &state, Repaint repaint)
 {
     DlgWorking *dialog = idleDialog();
-    auto *label = dialog->findChild<QLabel *>(QString(name::TotalStrings));
+    LabelCount label(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
     int count = 0;
     for (auto _ : state) {
-        label->setText(countText(++count));
+        label.setCaption(countText(++count));
         repaint(dialog);
     }
 }
@@ -32,7 +33,13 @@ void BM_RepaintNow(benchmark::State &state)
 
 void BM_RepaintFull(benchmark::State &state)
 {
-    afterOneCount(state, [](DlgWorking *d) { d->repaint(); });
+    // Every control marked first: repaint() alone leaves out the counts,
+    // which paint all of their own area.
+    afterOneCount(state, [](DlgWorking *d) {
+        for (QWidget *w : d->findChildren<QWidget *>())
+            w->update();
+        d->repaint();
+    });
 }
 
 } // namespace

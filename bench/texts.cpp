@@ -78,28 +78,33 @@ QStringList addressText()
     return lines;
 }
 
-QString pathLine()
+QString pathLine(qsizetype chars)
 {
     QString line = QStringLiteral("get it from http://www.example.com/releases/");
     const QString filler = QStringLiteral("pkg-1.2.3/files and notes, ");
-    line.reserve(BigLineChars);
-    while (line.size() + filler.size() <= BigLineChars)
+    line.reserve(chars);
+    while (line.size() + filler.size() <= chars)
         line += filler;
-    line += QString(BigLineChars - line.size(), u'x');
+    line += QString(chars - line.size(), u'x');
     return line;
 }
 
-QString wordsLine()
+QString wordsLine(qsizetype chars)
 {
     Lcg rng;
     QString line;
-    line.reserve(BigLineChars);
-    while (line.size() < BigLineChars - 16) {
+    line.reserve(chars);
+    while (line.size() < chars - 16) {
         line += word(rng);
         line += u' ';
     }
-    line += QString(BigLineChars - line.size(), u'z');
+    line += QString(chars - line.size(), u'z');
     return line;
+}
+
+QString separatorsLine(qsizetype chars)
+{
+    return QString(chars, u' ');
 }
 
 QString textFile(const QStringList &lines)

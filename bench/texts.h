@@ -11,14 +11,17 @@
 // overflowing it and the filter pass examines every slot.
 QStringList addressText();
 
-// One 8 MB line with a path near its start: the path takes the rest of it.
-QString pathLine();
-
-// One 8 MB line of words without dots or separators: a boundary every few
-// characters, and every token cleared rather than stored.
-QString wordsLine();
-
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
+
+// One line with a path near its start: the path takes the rest of it.
+QString pathLine(qsizetype chars = BigLineChars);
+
+// One line of words without dots or separators: a boundary every few
+// characters, and every token cleared rather than stored.
+QString wordsLine(qsizetype chars = BigLineChars);
+
+// One line of spaces: every character a boundary of the empty token.
+QString separatorsLine(qsizetype chars);
 
 // The lines written to a file of their own, one line break after each, for
 // the reading loop to read. The file lasts as long as the process.

@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  xvfb xauth xdotool xclip fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
+  libxcb1-dev
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file   # checking what is installed; the .deb
 )

@@ -51,6 +51,16 @@ private:
     QTimer timer_;
 };
 
+// Repaints the whole window and every control on it. QWidget::repaint()
+// alone leaves out controls that paint all of their own area (the counts),
+// on the grounds that nothing under them changed.
+inline void repaintAll(QWidget *window)
+{
+    for (QWidget *w : window->findChildren<QWidget *>())
+        w->update();
+    window->repaint();
+}
+
 // Writes bytes into a file under dir and gives its path.
 inline QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
 {

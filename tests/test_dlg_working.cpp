@@ -2,6 +2,8 @@
 #include "gui_test_base.h"
 #include "shared_state.h"
 
+#include <QStyleOptionGroupBox>
+
 #include <unistd.h>
 
 namespace {
@@ -90,9 +92,9 @@ private slots:
         row("Label1", "QLabel", {405, 360, 1095, 240}, "Analyzed lines:", title);
         row("Label2", "QLabel", {405, 960, 1050, 240}, "Possible Sitez:", title);
         row("Label3", "QLabel", {405, 660, 1155, 240}, "Possible strings:", title);
-        row(name::TotalLines, "QLabel", {1680, 360, 585, 195}, "0", title, true);
-        row(name::TotalStrings, "QLabel", {1680, 660, 585, 195}, "0", title, true);
-        row(name::TotalSitez, "QLabel", {1680, 960, 585, 195}, "0", title, true);
+        row(name::TotalLines, "ui::DigitLabel", {1680, 360, 585, 195}, "0", title, true);
+        row(name::TotalStrings, "ui::DigitLabel", {1680, 660, 585, 195}, "0", title, true);
+        row(name::TotalSitez, "ui::DigitLabel", {1680, 960, 585, 195}, "0", title, true);
     }
 
     void design()
@@ -227,6 +229,72 @@ private slots:
         QVERIFY(!(dialog->windowFlags() & Qt::WindowSystemMenuHint));
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog->cursor().shape(), Qt::BusyCursor);
+        delete dialog;
+    }
+
+    // A count is always shown whole: a label too narrow for its number grows
+    // to the left into the room beside it, and past that its font gets
+    // smaller, never over its caption.
+    void countsShowWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("count");
+        for (const char *label : {name::TotalLines, name::TotalStrings, name::TotalSitez, name::lps, name::sps,
+                                  name::zps, name::TimeEleapsed}) {
+            QTest::addRow("%s 7 digits", label) << label << "1097255";
+            QTest::addRow("%s 16 digits", label) << label << "1234567890123456";
+        }
+    }
+
+    void countsShowWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, count);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        auto *shown = dialog->findChild<QLabel *>(label);
+        const QRect before = shown->geometry();
+        LabelCount counted(shown);
+        for (QString digits = "9"; digits.size() < count.size(); digits += '9')
+            counted.setCaption(digits);   // the count rises digit by digit
+        counted.setCaption(count);
+        QCOMPARE(shown->text(), count);
+        QVERIFY(QFontMetrics(shown->font()).horizontalAdvance(count) <= shown->contentsRect().width());
+        QCOMPARE(shown->geometry().right(), before.right());
+        QCOMPARE(shown->geometry().top(), before.top());
+        for (const QObject *child : shown->parentWidget()->children()) {
+            const auto *other = qobject_cast<const QLabel *>(child);
+            if (other && other != shown)
+                QVERIFY2(!other->geometry().intersects(shown->geometry()), qPrintable(other->objectName()));
+        }
+        delete dialog;
+    }
+
+    // A frame that paints from a picture of itself shows its title as a
+    // plain group box in the same font does, not cut off.
+    void frameTitlesWhole_data()
+    {
+        QTest::addColumn<QString>("frame");
+        for (const char *frame : {"frmFileInfo", "frmTitle", "frmPerformance"})
+            QTest::newRow(frame) << frame;
+    }
+
+    void frameTitlesWhole()
+    {
+        QFETCH(QString, frame);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        auto *drawn = dialog->findChild<QGroupBox *>(frame);
+        QWidget holder;   // so that neither grab draws a window background
+        QGroupBox plain(drawn->title(), &holder);
+        plain.setFont(drawn->font());
+        plain.resize(drawn->size());
+        QStyleOptionGroupBox option;
+        option.initFrom(&plain);
+        option.text = plain.title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
+        QCOMPARE(drawn->grab(title).toImage(), plain.grab(title).toImage());
         delete dialog;
     }
 

@@ -103,6 +103,81 @@ private slots:
         QCOMPARE(window_->outerHeightTwips(), 1910.0);
     }
 
+    // What each key does where focus is. Alt with a letter is nobody's
+    // access key here and types nothing; Enter and Space press the focused
+    // button; Escape closes nothing.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("opened");   // the window the key opened, if any
+        const auto row = [](const char *tag, const char *focus, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                            const char *opened) {
+            QTest::newRow(tag) << focus << int(key) << int(modifiers) << opened;
+        };
+        row("Alt+S in the box", name::txtFileName, Qt::Key_S, Qt::AltModifier, "");
+        row("Alt+T in the box", name::txtFileName, Qt::Key_T, Qt::AltModifier, "");
+        row("Alt+Shift+B in the box", name::txtFileName, Qt::Key_B, Qt::AltModifier | Qt::ShiftModifier, "");
+        row("Escape in the box", name::txtFileName, Qt::Key_Escape, Qt::NoModifier, "");
+        row("Enter on bRoWsE", name::btnBrowse, Qt::Key_Return, Qt::NoModifier, name::BrowseDirs);
+        row("Space on bRoWsE", name::btnBrowse, Qt::Key_Space, Qt::NoModifier, name::BrowseDirs);
+        row("keypad Enter on stArt", name::btnStart, Qt::Key_Enter, Qt::KeypadModifier, name::dlgWorking);
+        row("Escape on stArt", name::btnStart, Qt::Key_Escape, Qt::NoModifier, "");
+    }
+
+    void keys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, opened);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        auto *box = child<QLineEdit>(name::txtFileName);
+        box->setText("abc");
+        box->setCursorPosition(1);
+        auto *target = window_->findChild<QWidget *>(focus);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        // Whatever opens is closed again as soon as it shows.
+        Run run;
+        RunWatcher watcher(run);
+        MessageCatcher catcher;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [] {
+            if (ui::Form *picker = ui::form(name::BrowseDirs))
+                picker->unload();
+        });
+        closer.start(5);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(run.windows.join(','), opened);
+        QCOMPARE(box->text(), QString("abc"));
+        QVERIFY(window_->isVisible());
+        QVERIFY(!window_->isUnloaded());
+    }
+
+    // Some window managers minimise the whole program with a dialog; the
+    // run still ends with the main window shown and active.
+    void runEndsInView()
+    {
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QTimer minimiser;
+        connect(&minimiser, &QTimer::timeout, this, [this] {
+            if (ui::Form *dialog = ui::form(name::dlgWorking); dialog && !dialog->isMinimized()) {
+                dialog->showMinimized();
+                window_->showMinimized();
+            }
+        });
+        minimiser.start(5);
+        QVERIFY(start(QFINDTESTDATA("fixtures/sites.txt")).windows.contains(name::dlgWorking));
+        QVERIFY(!window_->isMinimized());
+        QTRY_VERIFY(window_->isActiveWindow());
+    }
+
     void startGrowsThenReads()
     {
         QList<double> heights;

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "dlg_working.h"
+#include "gui_test_base.h"
 #include "label_count.h"
 #include "names.h"
 #include "shared_state.h"
@@ -34,6 +35,7 @@ private slots:
         shared() = SharedState{};
         dialog_ = new DlgWorking;
         ui::stopTimers(dialog_);
+        dialog_->move(40, 40);   // wholly on the screen: a real X server shows no more
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_));
         QCoreApplication::processEvents();   // the first paint is done
@@ -68,7 +70,7 @@ private slots:
         const QImage afterNow = onScreen(dialog_);
         QVERIFY(afterNow != before);   // the change is on screen
 
-        dialog_->repaint();
+        repaintAll(dialog_);
         QCOMPARE(afterNow, onScreen(dialog_));
     }
 
@@ -85,7 +87,7 @@ private slots:
             }
         }
         const QImage afterNow = onScreen(dialog_);
-        dialog_->repaint();
+        repaintAll(dialog_);
         QCOMPARE(afterNow, onScreen(dialog_));
     }
 };

@@ -1,27 +1,19 @@
 #!/usr/bin/env bash
 # Starts the real program in a folder, deletes that folder and presses
-# bRoWsE in a real X server: the picker must open (in the home folder) and
-# close again, and clOSe must still end the program.
+# bRoWsE, on the X server that with_xvfb.sh started: the picker must open (in
+# the home folder) and close again, and clOSe must still end the program.
 set -euo pipefail
 quarvel=$1
 
 fail() { echo "x11_gone_folder: $*" >&2; exit 1; }
 
-displayfile=$(mktemp)
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-xvfb=$!
 app=
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$displayfile" "$work"
+  rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -s $displayfile ]] && break; sleep 0.1; done
-[[ -s $displayfile ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$displayfile")
-export QT_QPA_PLATFORM=xcb
 
 window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 origin() {

@@ -22,7 +22,64 @@ QString countText(double value)
     return QString::number(value, 'f', 0);
 }
 
-void raiseCount(CountLabel &label)
+namespace {
+
+// Up to 15 digits a double holds every count and the one after it exactly.
+constexpr qsizetype ExactDigits = 15;
+
+bool raisable(const QString &caption)
 {
-    label.setCaption(countText(countValue(label.caption()) + 1));
+    const qsizetype n = caption.size();
+    if (n == 0 || n > ExactDigits || (n > 1 && caption[0] == u'0'))
+        return false;
+    for (QChar c : caption) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Adds one to a raisable caption; false when the sum has too many digits.
+inline bool addOneToDigits(QString &caption)
+{
+    QChar *first = caption.data();
+    QChar *digit = first + caption.size();
+    while (digit != first) {
+        --digit;
+        if (*digit != u'9') {
+            *digit = QChar(digit->unicode() + 1);
+            return true;
+        }
+        *digit = u'0';
+    }
+    caption.prepend(u'1');   // all nines: one digit more
+    return caption.size() <= ExactDigits;
+}
+
+} // namespace
+
+bool raiseDigits(QString &caption)
+{
+    if (!raisable(caption))
+        return false;
+    addOneToDigits(caption);
+    return true;
+}
+
+void CountLabel::addOne()
+{
+    QString text = caption();
+    if (!raiseDigits(text))
+        text = countText(countValue(text) + 1);
+    setCaption(text);
+}
+
+void CountCaption::addOne()
+{
+    // Once known to be plain digits, the caption stays so as it rises.
+    if (plain_ || raisable(text_)) {
+        plain_ = addOneToDigits(text_);
+        return;
+    }
+    text_ = countText(countValue(text_) + 1);
 }

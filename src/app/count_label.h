@@ -11,6 +11,10 @@ public:
     virtual QString caption() const = 0;
     virtual void setCaption(const QString &text) = 0;
 
+    // Reads the caption as a number, adds one and writes it back. A label
+    // that holds its caption itself does it in place (CountCaption).
+    virtual void addOne();
+
 protected:
     ~CountLabel() = default;
 };
@@ -23,7 +27,15 @@ double countValue(const QString &caption);
 QString countText(double value);
 
 // Read the caption as a number, add one and write it back.
-void raiseCount(CountLabel &label);
+inline void raiseCount(CountLabel &label)
+{
+    label.addOne();
+}
+
+// Adds one to a caption in place, digit by digit, when that gives what the
+// read-add-write gives: plain digits without a leading zero, few enough to
+// be exact as a number. False, and the caption untouched, for any other.
+bool raiseDigits(QString &caption);
 
 // A plain in-memory count label, for logic run without a window.
 class CountCaption : public CountLabel
@@ -31,8 +43,14 @@ class CountCaption : public CountLabel
 public:
     explicit CountCaption(QString text = QStringLiteral("0")) : text_(std::move(text)) {}
     QString caption() const override { return text_; }
-    void setCaption(const QString &text) override { text_ = text; }
+    void setCaption(const QString &text) override
+    {
+        text_ = text;
+        plain_ = false;
+    }
+    void addOne() override;
 
 private:
     QString text_;
+    bool plain_ = false;   // text_ is known to be digits raiseDigits can raise
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "controls.h"
 #include "count_label.h"
 
 // A count label shown on screen: its caption is the QLabel's text.
@@ -10,7 +11,7 @@ class LabelCount : public CountLabel
 public:
     explicit LabelCount(QLabel *label = nullptr) : label_(label) {}
     QString caption() const override { return label_->text(); }
-    void setCaption(const QString &text) override { label_->setText(text); }
+    void setCaption(const QString &text) override { ui::setWholeText(label_, text); }
 
 private:
     QLabel *label_;

@@ -42,9 +42,9 @@ DlgWorking::DlgWorking()
         {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   None,       "frmTitle"},
         {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   None,       "frmTitle"},
         {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", None,       "frmTitle"},
-        {Kind::Label, name::TotalLines,   1680, 360, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalLines)},
-        {Kind::Label, name::TotalStrings, 1680, 660, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalStrings)},
-        {Kind::Label, name::TotalSitez,   1680, 960, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalSitez)},
+        {Kind::Count, name::TotalLines,   1680, 360, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalLines)},
+        {Kind::Count, name::TotalStrings, 1680, 660, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalStrings)},
+        {Kind::Count, name::TotalSitez,   1680, 960, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalSitez)},
     });
     totalLines_ = LabelCount(TotalLines);
     totalStrings_ = LabelCount(TotalStrings);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event_pump.h"
 #include "form.h"
 #include "label_count.h"
 #include "reading_loop.h"

@@ -28,44 +28,55 @@ LineParsed parseLine(NextPiece nextPiece, ParseLineWindow &dialog)
     if (s.TokenIndex > SharedState::TableLast)
         return LineParsed::TableFull;
 
+    // The token being built, the slot at TokenIndex, is kept at hand, and
+    // TokenFresh is written only when it changes: the loop runs once per
+    // character, and these change only at a boundary or the first append.
     s.TokenFresh = -1;
-    TokenMarks marks;   // the slot at TokenIndex is always still empty
+    bool fresh = true;        // TokenFresh is -1
+    QString *token = &s.Tokens[s.TokenIndex];   // null once a site takes the last slot
+    TokenMarks marks;         // the slot at TokenIndex is always still empty
+    CountLabel &strings = dialog.TotalStrings();
 
     QStringView piece;
     while (nextPiece(piece)) {
-        for (const QChar c : piece) {
+        const qsizetype length = piece.size();
+        const QChar *chars = piece.data();
+        for (qsizetype p = 0; p < length; ++p) {
             // A site stored in the last slot leaves no room for the rest of the line.
-            if (s.TokenIndex > SharedState::TableLast)
+            if (!token)
                 return LineParsed::TableFull;
 
             dialog.yield();
-            const char16_t ch = c.unicode();
-            QString &token = s.Tokens[s.TokenIndex];
+            const char16_t ch = chars[p].unicode();
 
-            const bool boundary = !marks.separator && !isTokenChar(ch) && (s.TokenFresh != 0 || !token.isEmpty());
+            const bool boundary = !marks.separator && !isTokenChar(ch) && (fresh || !token->isEmpty());
             if (!boundary) {
-                s.TokenFresh = 0;
-                token.append(c);
+                if (fresh) {
+                    fresh = false;
+                    s.TokenFresh = 0;
+                }
+                token->append(QChar(ch));
                 marks.add(ch);
                 continue;
             }
 
-            raiseCount(dialog.TotalStrings());
+            raiseCount(strings);
             dialog.repaintNow();
 
             // At a boundary the token holds no separator, so the dot alone makes it a site.
             if (marks.dot) {
                 ++s.TokenIndex;
+                fresh = true;
                 s.TokenFresh = -1;
                 // Past the last slot there is no "next slot" to name, and the
                 // filter pass must never be sent beyond the table.
                 dialog.TotalSitez().setCaption(countText(qMin<int>(s.TokenIndex, SharedState::TableLast)));
                 dialog.repaintNow();
-                marks = {};
+                token = s.TokenIndex > SharedState::TableLast ? nullptr : &s.Tokens[s.TokenIndex];
             } else {
-                token.clear();
-                marks = {};
+                token->resize(0);   // empty, and the slot keeps its memory for the next token
             }
+            marks = {};
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "digit_label.h"
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -42,7 +44,8 @@ protected:
             picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
             picture_.setDevicePixelRatio(ratio);
             picture_.fill(Qt::transparent);
-            QStylePainter painter(&picture_, this);   // the frame's own font, palette and style
+            QStylePainter painter(&picture_, this);   // the frame's own palette and style
+            painter.setFont(font());   // a painter on a picture starts with the program's font, not the window's
             QStyleOptionGroupBox option;
             initStyleOption(&option);
             painter.drawComplexControl(QStyle::CC_GroupBox, option);
@@ -62,6 +65,61 @@ private:
     QImage picture_;
 };
 
+// Alt with a letter is an access key or nothing: it never types the letter.
+class TextBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->modifiers() & Qt::AltModifier) && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+// Enter presses the focused button as Space does. No button is a default
+// button, so Enter anywhere else presses nothing.
+class Button : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat())   // holding Enter presses once
+                click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// The room a right-aligned label may grow into on its left: up to its
+// nearest neighbour on the same row, or the edge of what holds it.
+int leftmostEdge(const QLabel *label)
+{
+    constexpr int Gap = 2;
+    const QRect own = label->geometry();
+    int edge = 0;
+    for (const QObject *child : label->parentWidget()->children()) {
+        const auto *w = qobject_cast<const QWidget *>(child);
+        if (!w || w == label)
+            continue;
+        const QRect other = w->geometry();
+        if (other.right() < own.left() && other.top() <= own.bottom() && other.bottom() >= own.top())
+            edge = qMax(edge, other.right() + 1 + Gap);
+    }
+    return edge;
+}
+
 QWidget *make(const Control &row, QWidget *parent)
 {
     const QString caption = QString::fromUtf8(row.caption);
@@ -71,13 +129,19 @@ QWidget *make(const Control &row, QWidget *parent)
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
     }
+    case Kind::Count: {
+        auto *label = new DigitLabel(parent);
+        label->setText(caption);
+        label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return label;
+    }
     case Kind::TextBox: {
-        auto *box = new QLineEdit(parent);
+        auto *box = new TextBox(parent);
         box->setText(caption);
         return box;
     }
     case Kind::Button: {
-        auto *button = new QPushButton(caption, parent);
+        auto *button = new Button(caption, parent);
         button->setAutoDefault(false);
         button->setDefault(false);
         return button;
@@ -139,6 +203,9 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         QWidget *w = make(row, parent);
         w->setObjectName(QString::fromUtf8(row.name));
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
+        // A count's new caption then asks its frame for no new layout.
+        if (row.kind == Kind::Count)
+            w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
         if (auto *list = qobject_cast<QListWidget *>(w); list && (row.flags & MultiSelect))
@@ -150,6 +217,37 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
                 QWidget::setTabOrder(previous, w);
             previous = w;
         }
+    }
+}
+
+void setWholeText(QLabel *label, const QString &text)
+{
+    const qsizetype before = label->text().size();
+    if (auto *count = qobject_cast<DigitLabel *>(label))
+        count->setCaption(text);   // on screen at once, nothing queued
+    else
+        label->setText(text);      // shown when the event loop next paints
+    // Digits share one width in the toolkit's fonts, so a count outgrows its
+    // label only by getting longer; that keeps the measuring off the path of
+    // every count raised.
+    if (text.size() <= before)
+        return;
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(text);
+    QRect area = label->geometry();
+    if (needed <= area.width())
+        return;
+    if (label->alignment() & Qt::AlignRight) {
+        area.setLeft(qMax(leftmostEdge(label), area.right() + 1 - needed));
+        if (label->minimumSize() == label->maximumSize())
+            label->setFixedSize(area.size());   // a count's size is fixed (buildControls)
+        label->setGeometry(area);
+    }
+    if (needed > area.width() && label->font().pointSizeF() > 0) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * area.width() / needed);
+        while (QFontMetrics(font).horizontalAdvance(text) > area.width() && font.pointSizeF() > 1)
+            font.setPointSizeF(font.pointSizeF() * 0.95);
+        label->setFont(font);
     }
 }
 

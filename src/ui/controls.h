@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QLabel;
 class QListWidget;
 
 // Controls built from design tables: one row per control, positions in twips.
@@ -13,8 +14,9 @@ namespace ui {
 
 enum class Kind {
     Label,        // QLabel
-    TextBox,      // QLineEdit
-    Button,       // QPushButton, never a default button
+    Count,        // DigitLabel: a label that shows a count
+    TextBox,      // QLineEdit; Alt with a letter types nothing
+    Button,       // QPushButton, never a default button; Enter or Space presses it
     SortedList,   // QListWidget that keeps its items sorted
     Frame,        // QGroupBox that holds other controls
     ProgressBar,  // QProgressBar
@@ -63,6 +65,11 @@ struct Control
 // Builds the rows on the window; keyboard focus follows the order of the rows.
 // The window's font is fitted to its design first (see controls.cpp).
 void buildControls(QWidget *form, std::initializer_list<Control> rows);
+
+// Sets a label's caption so that it always shows whole: a right-aligned label
+// grows to the left into the free room beside it, and where that is not
+// enough its font gets smaller.
+void setWholeText(QLabel *label, const QString &text);
 
 // The texts of a list's items in list order: all of them, or the selected ones.
 QStringList itemTexts(const QListWidget *list, bool selectedOnly = false);

@@ -12,14 +12,20 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "window_frame.h"
+
 namespace ui {
 
 namespace {
 
-// Our frame model: every window has a border of this width on each side and a
-// title bar of this height, in pixels, whatever the window manager draws.
-constexpr int BorderPixels = 3;
-constexpr int TitleBarPixels = 22;
+// The frame assumed where no window system reports one (offscreen, or X11
+// without a window manager): a border of 3 pixels on each side and a title
+// bar of 22 above the top border.
+const QMarginsF AssumedFrame(3, 3 + 22, 3, 3);
+
+// How long a window manager gets to give the focus back when a modal window
+// has gone, before the window it came from asks for it.
+constexpr int FocusBackMs = 250;
 
 double logicalDpi()
 {
@@ -28,14 +34,19 @@ double logicalDpi()
     return dpi > 0 ? dpi : 96.0;
 }
 
+double exactPixels(double twips)
+{
+    return twips * logicalDpi() / 1440.0;
+}
+
 } // namespace
 
 int toPixels(double twips)
 {
-    return qRound(twips * logicalDpi() / 1440.0);
+    return qRound(exactPixels(twips));
 }
 
-double toTwips(int pixels)
+double toTwips(double pixels)
 {
     return pixels * 1440.0 / logicalDpi();
 }
@@ -55,6 +66,16 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
+    // The window manager reports each window's frame as it decorates it.
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        watchFrames([](WId id) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
+                    f->frameReported();
+        });
+    }
     Qt::WindowFlags flags = (style.taskbar ? Qt::Window : Qt::Dialog)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.systemMenu)
@@ -67,38 +88,85 @@ Form::Form(const FormStyle &style)
     if (!style.picture.isEmpty())
         picture_.load(style.picture);
 
-    const int width = toPixels(style.clientWidth);
-    const int height = toPixels(style.clientHeight);
-    setFixedSize(width, height);
-    outerHeight_ = toTwips(height + 2 * BorderPixels + TitleBarPixels);
+    setFixedSize(toPixels(style.clientWidth), toPixels(style.clientHeight));
+}
+
+QMarginsF Form::frame() const
+{
+    if (!frameAsked_) {
+        frameAsked_ = true;
+        frame_ = reportedFrame(const_cast<Form *>(this));
+    }
+    return frame_.value_or(AssumedFrame);
+}
+
+void Form::frameReported()
+{
+    const std::optional<QMarginsF> reported = reportedFrame(this);
+    if (!reported || reported == frame_)
+        return;
+    const QMarginsF used = frame();
+    frame_ = reported;
+    if (!isVisible() || framedOnScreen_)
+        return;
+    // The first frame drawn on the screen differs from the one the window
+    // was centred and sized with (an estimate, or another window's): keep
+    // its centre and its outer height, as if it had been known all along.
+    framedOnScreen_ = true;
+    left_ -= toTwips(reported->left() + reported->right() - used.left() - used.right()) / 2;
+    top_ -= toTwips(reported->top() + reported->bottom() - used.top() - used.bottom()) / 2;
+    if (outerHeight_)
+        setOuterHeightTwips(*outerHeight_);
+    place();
 }
 
 double Form::outerWidthTwips() const
 {
-    return toTwips(width() + 2 * BorderPixels);
+    const QMarginsF f = frame();
+    return toTwips(width() + f.left() + f.right());
 }
 
 double Form::outerHeightTwips() const
 {
-    return outerHeight_;
+    if (outerHeight_)
+        return *outerHeight_;
+    const QMarginsF f = frame();
+    return toTwips(height() + f.top() + f.bottom());
 }
 
 void Form::setLeftTwips(double twips)
 {
     left_ = twips;
-    move(toPixels(left_), toPixels(top_));
+    place();
 }
 
 void Form::setTopTwips(double twips)
 {
     top_ = twips;
-    move(toPixels(left_), toPixels(top_));
+    place();
+}
+
+void Form::place()
+{
+    if (!internalWinId()) {
+        // Not yet created: the toolkit takes the position as the frame's
+        // and the window manager puts the frame there.
+        move(toPixels(left_), toPixels(top_));
+        return;
+    }
+    // Created: the toolkit places the client area, offset by the frame as it
+    // knows it (none before the first show), so the client area goes where
+    // the frame's top-left corner plus the frame puts it.
+    const QMarginsF f = frame();
+    const QPoint client(qRound(exactPixels(left_) + f.left()), qRound(exactPixels(top_) + f.top()));
+    move(client - (geometry().topLeft() - pos()));
 }
 
 void Form::setOuterHeightTwips(double twips)
 {
     outerHeight_ = twips;
-    const int client = qMax(0, toPixels(twips) - 2 * BorderPixels - TitleBarPixels);
+    const QMarginsF f = frame();
+    const int client = qMax(0, qRound(exactPixels(twips) - f.top() - f.bottom()));
     setFixedHeight(client);   // also keeps the user from resizing it
     emit heightSet(twips);
 }
@@ -161,6 +229,7 @@ void Form::paintEvent(QPaintEvent *)
 void showModal(Form *form, QWidget *opener)
 {
     QPointer<Form> guard(form);
+    const QPointer<QWidget> back(opener ? opener->window() : nullptr);
     if (!form->unloaded_) {
         if (!form->style_.taskbar) {
             QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
@@ -181,6 +250,22 @@ void showModal(Form *form, QWidget *opener)
             form->modalLoop_ = nullptr;
     }
     delete guard.data();
+    // Some window managers minimise the whole program with a dialog, and
+    // keep it so: the window the dialog came from shows again, in front.
+    if (back && back->isMinimized()) {
+        back->showNormal();
+        back->raise();
+        back->activateWindow();
+    } else if (back) {
+        // Most window managers hand the focus back by themselves; asking at
+        // once, before they have seen the dialog go, confuses some (xfwm4
+        // then focuses nothing), and some forget to (openbox, now and then).
+        // So ask only if a moment later no window of ours has it.
+        QTimer::singleShot(FocusBackMs, back, [back] {
+            if (!QApplication::activeWindow() && back->isVisible())
+                back->activateWindow();
+        });
+    }
 }
 
 Form *form(const QString &name)
@@ -202,11 +287,6 @@ QWidget *findControl(const QString &formName, const QString &controlName)
         qWarning("%s %s in window %s", MissingControlWarning, qPrintable(controlName), qPrintable(formName));
     }
     return found;
-}
-
-void yield()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void endProgram()

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 class QTimer;
 
 // The adapter over Qt: windows, modal shows, unloading, geometry in twips,
-// repaint-now, yield and timers. Windows use these and never reach around
-// them into Qt's window handling.
+// repaint-now and timers (the yield is in event_pump.h). Windows use these
+// and never reach around them into Qt's window handling.
 namespace ui {
 
 // The design of a window.
@@ -70,11 +72,20 @@ protected:
 private:
     friend void showModal(Form *form, QWidget *opener);
 
+    // The border and title bar around the client area, in pixels: the window
+    // system's where it reports them, else an assumed frame.
+    QMarginsF frame() const;
+    void place();   // moves the window to left_, top_
+    void frameReported();
+
     FormStyle style_;
     QPixmap picture_;
     double left_ = 0;
     double top_ = 0;
-    double outerHeight_ = 0;
+    std::optional<double> outerHeight_;   // twips, once set; until then the client's plus the frame
+    mutable bool frameAsked_ = false;
+    mutable std::optional<QMarginsF> frame_;
+    bool framedOnScreen_ = false;   // the first frame on the screen has been seen
     bool unloaded_ = false;
     QEventLoop *modalLoop_ = nullptr;
 };
@@ -101,9 +112,6 @@ T *control(const QString &formName, const QString &controlName)
 // The start of the warning a failed lookup gives, for tests to fail on.
 inline constexpr char MissingControlWarning[] = "ui: no control";
 
-// Handles every pending event, timer ticks and paints included, then returns.
-void yield();
-
 // Ends the program: no further event is handled.
 void endProgram();
 
@@ -115,7 +123,7 @@ void stopTimers(QWidget *window);
 
 // Twips and pixels, at the screen's logical DPI (1440 twips to the inch).
 int toPixels(double twips);
-double toTwips(int pixels);
+double toTwips(double pixels);
 double screenWidthTwips();
 double screenHeightTwips();
 

@@ -1,0 +1,18 @@
+#include "event_pump.h"
+
+#include <QCoreApplication>
+
+#include "pending_events.h"
+
+namespace ui {
+
+void yield()
+{
+    // The reading loop yields before every character, and a full pass of the
+    // event loop costs about a microsecond even when it finds nothing to do.
+    if (nothingPending())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace ui

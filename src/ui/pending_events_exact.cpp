@@ -1,0 +1,60 @@
+// The one place that reads Qt's private state: the plain Unix event loop's
+// own record of what it would look at in its next pass. Built only when the
+// configure step found the private headers (pending_events_unknown.cpp
+// otherwise). GLib's loop keeps the same facts inside GLib, so under it this
+// says "can't tell" and the yield makes the full pass.
+#include "pending_events.h"
+
+#include <QtCore/private/qeventdispatcher_unix_p.h>
+#include <QtCore/private/qthread_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace ui {
+
+namespace {
+
+// A posted event not yet delivered. Entries already delivered to a single
+// receiver stay in the list, emptied, until the next full delivery.
+bool eventPosted(QThreadData *data)
+{
+    QPostEventList &list = data->postEventList;
+    QMutexLocker locker(&list.mutex);
+    for (qsizetype i = list.startOffset; i < list.size(); ++i) {
+        if (list.at(i).event)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool nothingPending()
+{
+    auto *dispatcher = qobject_cast<QEventDispatcherUNIX *>(QAbstractEventDispatcher::instance());
+    if (!dispatcher)
+        return false;
+    auto *d = static_cast<QEventDispatcherUNIXPrivate *>(QObjectPrivate::get(dispatcher));
+
+    // Every post, every window-system event queued from another thread and
+    // every batch the X connection's reader thread queues wakes the loop up;
+    // the flag stays set until a full pass has read the wake-up.
+    if (d->threadPipe.wakeUps.loadAcquire() != 0 || d->interrupt.loadRelaxed() != 0)
+        return false;
+    // Sockets can only be asked with a system call: leave them to the pass.
+    if (!d->socketNotifiers.isEmpty() || !d->pendingNotifiers.isEmpty())
+        return false;
+    // Timers are kept sorted by when they fall due, as the pass compares them.
+    QTimerInfoList &timers = d->timerList;
+    if (!timers.isEmpty() && !(timers.updateCurrentTime() < timers.constFirst()->timeout))
+        return false;
+    if (eventPosted(d->threadData.loadRelaxed()))
+        return false;
+    return QWindowSystemInterface::windowSystemEventsQueued() == 0;
+}
+
+bool pendingCheckBuilt()
+{
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,156 @@
+#include "window_frame.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <thread>
+
+#include <xcb/xcb.h>
+
+namespace ui {
+
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+
+// _NET_FRAME_EXTENTS of a window: left, right, top, bottom, in the X server's pixels.
+std::optional<QMarginsF> frameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMarginsF> result;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        result = QMarginsF(v[0], v[2], v[1], v[3]);
+    }
+    free(reply);
+    return result;
+}
+
+// The root window of the toolkit's screen, where the window manager's
+// features are listed.
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+bool supported(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count && !found; ++i)
+            found = atoms[i] == feature;
+    }
+    free(reply);
+    return found;
+}
+
+// Asks the window manager for the frame it will draw, before the window is
+// mapped, and waits a little for its answer.
+std::optional<QMarginsF> requestExtents(xcb_connection_t *c, xcb_window_t root, xcb_window_t window,
+                                        xcb_atom_t extents)
+{
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + milliseconds(500);
+    do {
+        if (auto frame = frameExtents(c, window, extents))
+            return frame;
+        std::this_thread::sleep_for(milliseconds(1));
+    } while (steady_clock::now() < giveUp);
+    return std::nullopt;
+}
+
+class FrameWatcher : public QAbstractNativeEventFilter
+{
+public:
+    FrameWatcher(xcb_atom_t extents, std::function<void(WId)> reported)
+        : extents_(extents), reported_(std::move(reported)) {}
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+            if (change->atom == extents_ && change->state == XCB_PROPERTY_NEW_VALUE)
+                reported_(WId(change->window));
+        }
+        return false;   // the toolkit sees the event too
+    }
+
+private:
+    xcb_atom_t extents_;
+    std::function<void(WId)> reported_;
+};
+
+} // namespace
+
+void watchFrames(std::function<void(WId)> reported)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    static FrameWatcher watcher(atom(c, "_NET_FRAME_EXTENTS"), std::move(reported));
+    qApp->installNativeEventFilter(&watcher);
+}
+
+std::optional<QMarginsF> reportedFrame(QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    std::optional<QMarginsF> frame;
+    if (window->internalWinId())
+        frame = frameExtents(c, xcb_window_t(window->internalWinId()), extents);
+    // Asking needs the window to exist before it is shown. Once it does, the
+    // toolkit places it by its client area, not its frame, so the caller
+    // must place the client area itself (see Form::place).
+    const xcb_window_t root = rootWindow(c);
+    if (!frame && !window->isVisible() && root != XCB_WINDOW_NONE
+        && supported(c, root, atom(c, "_NET_REQUEST_FRAME_EXTENTS")))
+        frame = requestExtents(c, root, xcb_window_t(window->winId()), extents);
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (frame)
+            break;
+        if (other != window && other->isVisible() && other->internalWinId())
+            frame = frameExtents(c, xcb_window_t(other->internalWinId()), extents);
+    }
+    if (!frame)
+        return std::nullopt;
+    // The X server counts physical pixels; the toolkit's scale factor
+    // (Xft.dpi, QT_SCALE_FACTOR) turns them into device-independent ones.
+    return *frame / window->devicePixelRatioF();
+}
+
+} // namespace ui

@@ -1,0 +1,185 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QScreen>
+
+#include "digit_label.h"
+#include "dlg_working.h"
+#include "gui_test_base.h"
+#include "label_count.h"
+#include "names.h"
+#include "pending_events.h"
+#include "shared_state.h"
+
+// The status dialog's counts are drawn by labels of their own: they must
+// look exactly as plain labels would, and a new count must leave nothing
+// queued for the next yield.
+class TestDigitLabel : public QObject
+{
+    Q_OBJECT
+
+    DlgWorking *dialog_ = nullptr;
+    const QStringList counts_{name::TotalLines, name::TotalStrings, name::TotalSitez};
+
+    QLabel *label(const QString &name) { return dialog_->findChild<QLabel *>(name); }
+
+    // The dialog drawn with plain labels standing in for the counts.
+    QImage withPlainLabels()
+    {
+        QList<QLabel *> plain;
+        for (const QString &name : counts_) {
+            QLabel *count = label(name);
+            auto *stand = new QLabel(count->text(), count->parentWidget());
+            stand->setGeometry(count->geometry());
+            stand->setAlignment(count->alignment());
+            stand->setFont(count->font());   // a long count may have shrunk it
+            stand->show();
+            count->hide();
+            plain << stand;
+        }
+        const QImage image = dialog_->grab().toImage();
+        for (const QString &name : counts_)
+            label(name)->show();
+        qDeleteAll(plain);
+        return image;
+    }
+
+private slots:
+    void init()
+    {
+        shared() = SharedState{};
+        dialog_ = new DlgWorking;
+        ui::stopTimers(dialog_);
+        dialog_->move(40, 40);   // wholly on the screen, so that a grab shows all of it
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_));
+        QCoreApplication::processEvents();
+    }
+    void cleanup() { delete dialog_; }
+
+    void looksLikeAPlainLabel_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QColor>("window");   // a background of the dialog's own, or none
+        QTest::newRow("zero") << "0" << QColor();
+        QTest::newRow("one digit") << "7" << QColor();
+        QTest::newRow("many digits") << "1234567890" << QColor();
+        QTest::newRow("wider than the label") << "123456789012345" << QColor();
+        QTest::newRow("empty") << "" << QColor();
+        QTest::newRow("not only digits") << "12ab" << QColor();
+        QTest::newRow("another background") << "4096" << QColor(200, 120, 40);
+    }
+
+    void looksLikeAPlainLabel()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QColor, window);
+        // Shown once first, so the picture of what lies under them is kept.
+        for (const QString &name : counts_)
+            LabelCount(label(name)).setCaption(QStringLiteral("1"));
+        if (window.isValid()) {
+            QPalette palette = dialog_->palette();
+            palette.setColor(QPalette::Window, window);
+            dialog_->setPalette(palette);
+        }
+        for (const QString &name : counts_)
+            LabelCount(label(name)).setCaption(caption);
+        QCOMPARE(dialog_->grab().toImage(), withPlainLabels());
+    }
+
+    // Each new count is on screen at once, the digits that changed painted
+    // over whole (every last digit, carries, one digit more), and leaves no
+    // event behind.
+    void showsEachCountAtOnce()
+    {
+        // Nothing comes from outside offscreen; a real X server may send
+        // events of its own at any moment, so there only the pixels count.
+        const bool quiet = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
+            && QGuiApplication::platformName() == QLatin1String("offscreen");
+        const auto settle = [quiet] {
+            for (int i = 0; i < 100 && !(quiet && ui::nothingPending()); ++i)
+                QCoreApplication::processEvents();
+        };
+        LabelCount strings(label(name::TotalStrings));
+        for (int i = 1; i <= 120; ++i) {
+            settle();
+            raiseCount(strings);
+            if (quiet)
+                QVERIFY(ui::nothingPending());
+            const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+            repaintAll(dialog_);
+            QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+        }
+        QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
+    }
+
+    // The same counts again after the label's look changed: each shows in
+    // the new look, nothing painted in the old one comes back.
+    void showsCountsAgainInANewLook_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another background") << "window";
+        QTest::newRow("another text colour") << "text";
+        QTest::newRow("another font") << "font";
+    }
+
+    void showsCountsAgainInANewLook()
+    {
+        QFETCH(QString, change);
+        LabelCount strings(label(name::TotalStrings));
+        const auto runThrough = [&] {
+            for (int i = 1; i <= 25; ++i) {
+                strings.setCaption(QString::number(i));
+                dialog_->repaintNow();
+                const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+                repaintAll(dialog_);
+                QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+            }
+        };
+        runThrough();
+        if (QTest::currentTestFailed())
+            return;
+        QLabel *count = label(name::TotalStrings);
+        if (change == QLatin1String("font")) {
+            QFont font = count->font();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            count->setFont(font);
+        } else {
+            QWidget *changed = change == QLatin1String("window") ? static_cast<QWidget *>(dialog_) : count;
+            QPalette palette = changed->palette();
+            palette.setColor(change == QLatin1String("window") ? QPalette::Window : QPalette::WindowText,
+                             QColor(200, 120, 40));
+            changed->setPalette(palette);
+        }
+        repaintAll(dialog_);
+        runThrough();
+    }
+
+    // Captions that aren't one more than the last: what is on screen at once
+    // is what a full repaint gives, and nothing spills out of the label.
+    void showsAnyCaption_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("longer than the label") << QStringList{"5", "123456789012345"};
+        QTest::newRow("shrinks") << QStringList{"1000", "7"};
+        QTest::newRow("same length, first digit") << QStringList{"19", "29"};
+        QTest::newRow("digits to text and back") << QStringList{"12", "n/a", "13"};
+        QTest::newRow("empty") << QStringList{"3", ""};
+    }
+
+    void showsAnyCaption()
+    {
+        QFETCH(QStringList, captions);
+        LabelCount strings(label(name::TotalStrings));
+        for (const QString &caption : captions) {
+            strings.setCaption(caption);
+            dialog_->repaintNow();
+        }
+        const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+        repaintAll(dialog_);
+        QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+    }
+};
+
+QTEST_MAIN(TestDigitLabel)
+#include "test_digit_label.moc"
