@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 QByteArray readAsset(const char *name)
@@ -17,20 +19,20 @@ QByteArray readAsset(const char *name)
     return file.readAll();
 }
 
-quint16 u16(const QByteArray &data, qsizetype at)
+// A little-endian field of the file; past its end it reads as 0, so a short
+// file fails its checks instead of being read out of bounds.
+template <class T>
+T field(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    T value = 0;
+    if (at >= 0 && at + qsizetype(sizeof(T)) <= data.size())
+        std::memcpy(&value, data.constData() + at, sizeof(T));
+    return qFromLittleEndian(value);
 }
 
-quint32 u32(const QByteArray &data, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(data.constData() + at);
-}
-
-qint32 i32(const QByteArray &data, qsizetype at)
-{
-    return qFromLittleEndian<qint32>(data.constData() + at);
-}
+quint16 u16(const QByteArray &data, qsizetype at) { return field<quint16>(data, at); }
+quint32 u32(const QByteArray &data, qsizetype at) { return field<quint32>(data, at); }
+qint32 i32(const QByteArray &data, qsizetype at) { return field<qint32>(data, at); }
 
 // Bytes per row of a DIB, rows padded to whole dwords.
 int stride(int width, int bitsPerPixel)
