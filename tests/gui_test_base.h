@@ -21,6 +21,7 @@
 #include "main_window.h"
 #include "names.h"
 #include "shared_state.h"
+#include "test_files.h"
 
 // Answers message boxes while a modal call runs: every box that comes up is
 // recorded and closed. Keep it alive for as long as boxes may appear.
@@ -59,16 +60,6 @@ inline void repaintAll(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>())
         w->update();
     window->repaint();
-}
-
-// Writes bytes into a file under dir and gives its path.
-inline QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir + '/' + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-    return path;
 }
 
 // A window's caption of a label by name.

@@ -7,21 +7,9 @@
 #include "line_reader.h"
 #include "reading_loop.h"
 #include "shared_state.h"
-
-namespace {
+#include "test_files.h"
 
 using FakeDialog = CountingWindow;
-
-QString fileWith(QTemporaryDir &dir, const QByteArray &bytes)
-{
-    const QString path = dir.filePath("input.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-    return path;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(ReadingOutcome)
 
@@ -61,7 +49,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, linesRead);
         FakeDialog dialog;
-        const ReadingOutcome outcome = ReadingLoop(fileWith(dir_, bytes), dialog);
+        const ReadingOutcome outcome = ReadingLoop(writeFile(dir_.path(), "input.txt", bytes), dialog);
         QVERIFY(outcome.opened);
         QCOMPARE(outcome.linesRead, qint64(linesRead));
         QCOMPARE(dialog.lines.caption(), QString::number(linesRead));
@@ -82,7 +70,7 @@ private slots:
             shared() = SharedState{};
             FakeDialog dialog;
             LineReader reader({.chunkBytes = chunk, .failAt = failAt});
-            const ReadingOutcome outcome = ReadingLoop(fileWith(dir_, text), dialog, reader);
+            const ReadingOutcome outcome = ReadingLoop(writeFile(dir_.path(), "input.txt", text), dialog, reader);
             QVERIFY(outcome.readFailed);
             QCOMPARE(outcome.linesRead, qint64(3));
             QCOMPARE(dialog.lines.caption(), QString("3"));
@@ -110,7 +98,7 @@ private slots:
     {
         QFETCH(qint64, shrinkTo);
         const QByteArray text = "one.example.com\n" + QByteArray(40'000, 'x') + "\nsix.example.com\n";
-        const QString path = fileWith(dir_, text);
+        const QString path = writeFile(dir_.path(), "input.txt", text);
         struct ChangingWindow : FakeDialog
         {
             std::function<void()> change;
@@ -146,7 +134,7 @@ private slots:
             }
         } dialog;
         LineReader reader({.chunkBytes = 1000});
-        const ReadingOutcome outcome = ReadingLoop(fileWith(dir_, QByteArray(10'000, 'a')), dialog, reader);
+        const ReadingOutcome outcome = ReadingLoop(writeFile(dir_.path(), "input.txt", QByteArray(10'000, 'a')), dialog, reader);
         QCOMPARE(outcome.linesRead, qint64(1));
         QCOMPARE(shared().Tokens[0].size(), 10'000);
         // Ten reads give ten turns, then the tokenizer yields before the first character.
