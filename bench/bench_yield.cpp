@@ -15,7 +15,7 @@
 #include "dlg_working.h"
 #include "event_pump.h"
 #include "gui_bench.h"
-#include "pending_events.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void BM_YieldOurs(benchmark::State &state)
         ui::yield();
     int skipped = 0;
     for (int i = 0; i < 1000; ++i)
-        skipped += ui::nothingPending() ? 1 : 0;
+        skipped += ui::platform::nothingPending() ? 1 : 0;
     state.counters["skipped"] = skipped / 1000.0;
 }
 

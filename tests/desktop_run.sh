@@ -170,6 +170,7 @@ run_desktop() {
   xvfb=$!
   until_true 100 test -s "$displayfile" || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$displayfile")
+  until_true 100 eval "xdpyinfo >/dev/null 2>&1" || fail "Xvfb on $DISPLAY accepts no connection"
   echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
   $wm >"$work/wm.log" 2>&1 &
   until_true 100 wm_ready || fail "$wm did not start: $(cat "$work/wm.log")"

@@ -204,8 +204,8 @@ private slots:
         QVERIFY(folderItem(&dirs, top_ + "/sub"));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(failed.count(), 1);
-        const QString message = failed.value(0).value(0).toString();
-        QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
+        QCOMPARE(failed.value(0).value(0).toString(), missing);
+        QCOMPARE(failed.value(0).value(1).value<FolderProblem>(), FolderProblem::Missing);
 
         FileList files;
         QSignalSpy filesFailed(&files, &FileList::failed);
@@ -213,7 +213,8 @@ private slots:
         QCOMPARE(files.path(), QDir::toNativeSeparators(top_));
         QCOMPARE(files.count(), 3);
         QCOMPARE(filesFailed.count(), 1);
-        QVERIFY(filesFailed.at(0).at(0).toString().contains(QDir::toNativeSeparators(missing)));
+        QCOMPARE(filesFailed.at(0).at(0).toString(), missing);
+        QCOMPARE(filesFailed.at(0).at(1).value<FolderProblem>(), FolderProblem::Missing);
     }
 
     void design()

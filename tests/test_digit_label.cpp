@@ -8,7 +8,7 @@
 #include "gui_test_base.h"
 #include "label_count.h"
 #include "names.h"
-#include "pending_events.h"
+#include "platform/platform.h"
 #include "shared_state.h"
 
 // The status dialog's counts are drawn by labels of their own: they must
@@ -94,10 +94,10 @@ private slots:
     {
         // Nothing comes from outside offscreen; a real X server may send
         // events of its own at any moment, so there only the pixels count.
-        const bool quiet = ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
+        const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
         const auto settle = [quiet] {
-            for (int i = 0; i < 100 && !(quiet && ui::nothingPending()); ++i)
+            for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
         LabelCount strings(label(name::TotalStrings));
@@ -105,7 +105,7 @@ private slots:
             settle();
             raiseCount(strings);
             if (quiet)
-                QVERIFY(ui::nothingPending());
+                QVERIFY(ui::platform::nothingPending());
             const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
             repaintAll(dialog_);
             QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());

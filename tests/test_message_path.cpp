@@ -27,7 +27,7 @@ private slots:
     void shortened()
     {
         QFETCH(QString, path);
-        QTEST(ui::messagePath(path), "shown");
+        QTEST(messagePath(path), "shown");
     }
 };
 

@@ -9,18 +9,19 @@
 #include <unistd.h>
 
 #include "event_pump.h"
-#include "pending_events.h"
+#include "platform/platform.h"
 
 // A yield must handle everything pending before it returns, whichever way
 // it finds out: one call, then the thing is done. Run three ways (see
-// CMakeLists.txt): with the exact pending check on the plain event loop,
-// under GLib's loop where the check can't tell, and built without it.
+// CMakeLists.txt): with the pending check this build has on the plain event
+// loop, under GLib's loop where the check can't tell, and with the generic
+// twin, which can never tell.
 class TestYield : public QObject
 {
     Q_OBJECT
 
     // Whether this run can skip the full pass at all.
-    static bool canSkip() { return ui::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB"); }
+    static bool canSkip() { return ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB"); }
 
     static void settle()
     {
@@ -54,15 +55,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&widget_));
     }
 
+    // Where Qt's private headers are installed the exact check is built:
+    // else this Qt's internals moved, and pending_events_exact.cpp wants
+    // porting to them (its probe log in the build folder says where).
+    void exactWhereQtAllows()
+    {
+        QVERIFY2(ui::platform::pendingCheckBuilt() == bool(EXPECT_EXACT),
+                 EXPECT_EXACT ? "Qt's private headers are there, but pending_events_exact.cpp did not build against them"
+                              : "the exact check was built where it should not be");
+    }
+
     // The fast path really is taken when nothing at all is pending.
     void skipsOnlyWhenNothingPending()
     {
         settle();
-        QCOMPARE(ui::nothingPending(), canSkip());
+        QCOMPARE(ui::platform::nothingPending(), canSkip());
         QCoreApplication::postEvent(&widget_, new QEvent(QEvent::User));
-        QVERIFY(!ui::nothingPending());
+        QVERIFY(!ui::platform::nothingPending());
         ui::yield();
-        QCOMPARE(ui::nothingPending(), canSkip());
+        QCOMPARE(ui::platform::nothingPending(), canSkip());
     }
 
     void handlesWhatIsPending_data()

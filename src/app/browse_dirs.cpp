@@ -8,6 +8,7 @@
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
+#include "message_path.h"
 #include "names.h"
 #include "shared_state.h"
 
@@ -87,8 +88,20 @@ void BrowseDirs::pick()
 
 // The lists have stayed on the last folder they could read; the drive list
 // goes back to the drive that holds it.
-void BrowseDirs::unreadable(const QString &message)
+void BrowseDirs::unreadable(const QString &folder, ui::FolderProblem why)
 {
+    using ui::FolderProblem;
+    QString reason;
+    switch (why) {
+    case FolderProblem::None:
+        return;
+    case FolderProblem::NotNamed: reason = QStringLiteral("no folder was named"); break;
+    case FolderProblem::Missing: reason = QStringLiteral("it does not exist, or its drive holds no medium"); break;
+    case FolderProblem::NotAFolder: reason = QStringLiteral("it is not a folder"); break;
+    case FolderProblem::NotReadable: reason = QStringLiteral("permission to read it is denied"); break;
+    case FolderProblem::NotSearchable: reason = QStringLiteral("permission to open it is denied"); break;
+    }
     driveBrowseDrives->setDrive(dirBrowseDirs->path());
-    ui::showMessage(this, message);
+    ui::showMessage(this, QStringLiteral("The folder %1 can't be read: %2.")
+                              .arg(messagePath(QDir::toNativeSeparators(folder)), reason));
 }

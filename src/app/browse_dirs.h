@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder_access.h"
 #include "form.h"
 
 namespace ui {
@@ -25,7 +26,7 @@ private:
     void btnCancel_Click();
 
     void pick();
-    void unreadable(const QString &message);
+    void unreadable(const QString &folder, ui::FolderProblem why);
 
     ui::DirList *dirBrowseDirs = nullptr;
     ui::DriveList *driveBrowseDrives = nullptr;

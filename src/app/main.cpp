@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -8,9 +9,12 @@
 
 int main(int argc, char *argv[])
 {
-    const QString noDisplay = ui::chooseDisplay();
-    if (!noDisplay.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+    const ui::DisplayChoice display = ui::chooseDisplay();
+    if (!display.problems.isEmpty()) {
+        std::fprintf(stderr,
+                     "quarvel: no display to open windows on: %s. Quarvel is a desktop program; "
+                     "start it from a graphical session.\n",
+                     qPrintable(display.problems.join(QStringLiteral(", and "))));
         return 1;
     }
     // The program reads no command line: the toolkit gets only the program's
@@ -18,8 +22,10 @@ int main(int argc, char *argv[])
     char fallbackName[] = "quarvel";
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
-    ui::prepareToolkit();
+    ui::prepareToolkit(display.platform);
     QApplication app(toolkitArgc, toolkitArgv);
+    // Every window carries the one icon, message boxes too.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel.ico")));
     // Lets a Wayland desktop match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUARVEL_APP_ID));
     auto *window = new Quarvel;

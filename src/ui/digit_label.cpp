@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "x_flush.h"
+#include "platform/platform.h"
 
 namespace ui {
 
@@ -284,7 +284,7 @@ bool DigitLabel::paintStraightAway(const QRect &area)
         }
     }
     store->endPaint();
-    if (!flushToX(store, handle, spot))
+    if (!platform::flushToX(store, handle, spot))
         store->flush(target, handle);
     return true;
 }

@@ -33,9 +33,9 @@ QString DirList::path() const
 void DirList::setPath(const QString &path)
 {
     const QString target = cleanAbsolute(path);
-    const QString problem = folderProblem(target);
-    if (!problem.isEmpty()) {
-        emit failed(problem);
+    const FolderProblem problem = folderProblem(target);
+    if (problem != FolderProblem::None) {
+        emit failed(target, problem);
         return;
     }
     path_ = target;

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include "folder_access.h"
+
 namespace ui {
 
 // A folder list: the folders from the root down to the current one, each
@@ -18,12 +20,13 @@ public:
     QString path() const;
 
     // Moves to the folder and raises Change. A folder that can't be read
-    // leaves the list where it was and raises failed() with a message naming it.
+    // leaves the list where it was and raises failed() with the folder (clean and
+    // absolute) and why.
     void setPath(const QString &path);
 
 signals:
     void Change();
-    void failed(const QString &message);
+    void failed(const QString &path, ui::FolderProblem why);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,35 +3,30 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QStringList>
+#include <QString>
 
+#include "platform/platform.h"
+
+// X11 and Wayland are the window systems of the Unix desktops; elsewhere
+// (Windows, macOS) the toolkit has one platform and always reaches it.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define QUARVEL_UNIX_DESKTOP 1
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include <xcb/xcb.h>
+#endif
 
 namespace ui {
+
+#ifdef QUARVEL_UNIX_DESKTOP
 
 namespace {
 
 QString env(const char *name)
 {
     return qEnvironmentVariable(name);
-}
-
-// Empty when the X display opens, else why not.
-QString xProblem()
-{
-    const QString display = env("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("DISPLAY is not set");
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return failed ? QStringLiteral("the X display \"%1\" named by DISPLAY could not be opened").arg(display) : QString();
 }
 
 // Empty when a Wayland compositor answers on its socket, else why not.
@@ -72,16 +67,9 @@ bool waylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
-QString desktopOnly(const QStringList &problems)
-{
-    return QStringLiteral("quarvel: no display to open windows on: %1. Quarvel is a desktop program; "
-                          "start it from a graphical session.")
-        .arg(problems.join(QStringLiteral(", and ")));
-}
-
 } // namespace
 
-QString chooseDisplay()
+DisplayChoice chooseDisplay()
 {
     const QString named = env("QT_QPA_PLATFORM");
     if (!named.isEmpty()) {
@@ -101,10 +89,10 @@ QString chooseDisplay()
             return {};
         QStringList problems;
         if (x)
-            problems << xProblem();
+            problems << platform::xDisplayProblem();
         if (wayland)
             problems << waylandProblem();
-        return problems.contains(QString()) ? QString() : desktopOnly(problems);
+        return problems.contains(QString()) ? DisplayChoice{} : DisplayChoice{{}, problems};
     }
 
     // On a Wayland desktop with XWayland beside it, X11 comes first: there
@@ -113,19 +101,25 @@ QString chooseDisplay()
     // compositor places every window itself and draws all three buttons.
     // The toolkit's Wayland client has also been seen to crash at frame
     // callbacks of the animated busy pointer.
-    const QString x = xProblem();
-    if (x.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return {};
-    }
+    const QString x = platform::xDisplayProblem();
+    if (x.isEmpty())
+        return {"xcb", {}};
     const QString wayland = waylandProblem();
     if (!wayland.isEmpty())
-        return desktopOnly({x, wayland});
+        return {{}, {x, wayland}};
     if (!waylandPluginInstalled())
-        return desktopOnly({x, QStringLiteral("a Wayland compositor is running, but the toolkit's Wayland plugin "
-                                              "is not installed (on Debian: qt6-wayland)")});
-    qputenv("QT_QPA_PLATFORM", "wayland");
+        return {{}, {x, QStringLiteral("a Wayland compositor is running, but the toolkit's Wayland plugin "
+                                       "is not installed (on Debian: qt6-wayland)")}};
+    return {"wayland", {}};
+}
+
+#else
+
+DisplayChoice chooseDisplay()
+{
     return {};
 }
+
+#endif
 
 } // namespace ui

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
+#include <QStringList>
 
 namespace ui {
 
-// Picks the window system before the toolkit starts, which would otherwise
-// abort with a core dump when it finds none. Gives an empty text when a
-// display can be reached, else one line saying what is missing.
-QString chooseDisplay();
+// Which window system to ask the toolkit for, decided before it starts: the
+// toolkit would otherwise abort with a core dump when it finds none.
+struct DisplayChoice
+{
+    QByteArray platform;    // for QT_QPA_PLATFORM; empty: the user's choice, or the toolkit's own
+    QStringList problems;   // why no display can be reached, one phrase each; empty when one can
+};
+
+DisplayChoice chooseDisplay();
 
 } // namespace ui

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "pending_events.h"
+#include "platform/platform.h"
 
 namespace ui {
 
@@ -10,7 +10,7 @@ void yield()
 {
     // The reading loop yields before every character, and a full pass of the
     // event loop costs about a microsecond even when it finds nothing to do.
-    if (nothingPending())
+    if (platform::nothingPending())
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -24,9 +24,9 @@ QString FileList::path() const
 void FileList::setPath(const QString &path)
 {
     const QString target = cleanAbsolute(path);
-    const QString problem = folderProblem(target);
-    if (!problem.isEmpty()) {
-        emit failed(problem);
+    const FolderProblem problem = folderProblem(target);
+    if (problem != FolderProblem::None) {
+        emit failed(target, problem);
         return;
     }
     path_ = target;

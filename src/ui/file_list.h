@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include "folder_access.h"
+
 namespace ui {
 
 // Every file of one folder, hidden ones too, sorted by name; no name pattern
@@ -17,7 +19,7 @@ public:
     QString path() const;
 
     // Lists the folder. A folder that can't be read leaves the list where it
-    // was and raises failed() with a message naming it.
+    // was and raises failed() with the folder (clean and absolute) and why.
     void setPath(const QString &path);
 
     // The selected file's name, or empty when none is selected.
@@ -25,7 +27,7 @@ public:
 
 signals:
     void DblClick();
-    void failed(const QString &message);
+    void failed(const QString &path, ui::FolderProblem why);
 
 private:
     void fill();

@@ -4,9 +4,18 @@
 
 namespace ui {
 
-// Why a folder can't be listed, as a message naming it, or empty when it can.
-// Qt's listings come back empty rather than failing, so the lists ask first.
-QString folderProblem(const QString &path);
+// Why a folder can't be listed. Qt's listings come back empty rather than
+// failing, so the lists ask first.
+enum class FolderProblem {
+    None,
+    NotNamed,       // the path is empty
+    Missing,        // it does not exist, or its drive holds no medium
+    NotAFolder,
+    NotReadable,    // its names can't be read
+    NotSearchable,  // its names can be read but not told apart (no search permission)
+};
+
+FolderProblem folderProblem(const QString &path);
 
 // The path made absolute and clean, in Qt's separators.
 QString cleanAbsolute(const QString &path);

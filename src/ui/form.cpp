@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -12,7 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "window_frame.h"
+#include "platform/platform.h"
 
 namespace ui {
 
@@ -70,7 +69,7 @@ Form::Form(const FormStyle &style)
     static bool watching = false;
     if (!watching) {
         watching = true;
-        watchFrames([](WId id) {
+        platform::watchFrames([](WId id) {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
                     f->frameReported();
@@ -82,7 +81,6 @@ Form::Form(const FormStyle &style)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowTitle(style.caption);
-    setWindowIcon(QIcon(QStringLiteral(":/quarvel.ico")));
     if (style.pointer != Qt::ArrowCursor)
         setCursor(style.pointer);
     if (!style.picture.isEmpty())
@@ -95,14 +93,14 @@ QMarginsF Form::frame() const
 {
     if (!frameAsked_) {
         frameAsked_ = true;
-        frame_ = reportedFrame(const_cast<Form *>(this));
+        frame_ = platform::reportedFrame(const_cast<Form *>(this));
     }
     return frame_.value_or(AssumedFrame);
 }
 
 void Form::frameReported()
 {
-    const std::optional<QMarginsF> reported = reportedFrame(this);
+    const std::optional<QMarginsF> reported = platform::reportedFrame(this);
     if (!reported || reported == frame_)
         return;
     const QMarginsF used = frame();

@@ -1,15 +1,17 @@
 // The one place that reads Qt's private state: the plain Unix event loop's
 // own record of what it would look at in its next pass. Built only when the
-// configure step found the private headers (pending_events_unknown.cpp
-// otherwise). GLib's loop keeps the same facts inside GLib, so under it this
-// says "can't tell" and the yield makes the full pass.
-#include "pending_events.h"
+// configure step compiles this very file against Qt's private headers
+// (pending_events_generic.cpp otherwise), so a Qt whose internals moved
+// falls back instead of failing to build. GLib's loop keeps the same facts
+// inside GLib, so under it this says "can't tell" and the yield makes the
+// full pass.
+#include "platform.h"
 
 #include <QtCore/private/qeventdispatcher_unix_p.h>
 #include <QtCore/private/qthread_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
-namespace ui {
+namespace ui::platform {
 
 namespace {
 
@@ -24,6 +26,20 @@ bool eventPosted(QThreadData *data)
             return true;
     }
     return false;
+}
+
+// A timer due now, asked as the loop's own pass asks it: the wait until the
+// first timer that isn't firing already, rounded up to a millisecond, is
+// zero only once that timer is due.
+bool timerDue(QTimerInfoList &timers)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const auto wait = timers.timerWait();
+    return wait && *wait <= QTimerInfoList::Duration::zero();
+#else
+    timespec wait{};
+    return timers.timerWait(wait) && wait.tv_sec == 0 && wait.tv_nsec == 0;
+#endif
 }
 
 } // namespace
@@ -43,9 +59,7 @@ bool nothingPending()
     // Sockets can only be asked with a system call: leave them to the pass.
     if (!d->socketNotifiers.isEmpty() || !d->pendingNotifiers.isEmpty())
         return false;
-    // Timers are kept sorted by when they fall due, as the pass compares them.
-    QTimerInfoList &timers = d->timerList;
-    if (!timers.isEmpty() && !(timers.updateCurrentTime() < timers.constFirst()->timeout))
+    if (!d->timerList.isEmpty() && timerDue(d->timerList))
         return false;
     if (eventPosted(d->threadData.loadRelaxed()))
         return false;
@@ -57,4 +71,4 @@ bool pendingCheckBuilt()
     return true;
 }
 
-} // namespace ui
+} // namespace ui::platform

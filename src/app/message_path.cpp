@@ -1,7 +1,5 @@
 #include "message_path.h"
 
-namespace ui {
-
 namespace {
 constexpr qsizetype HeadChars = 30;
 constexpr qsizetype TailChars = 49;
@@ -20,5 +18,3 @@ QString messagePath(const QString &path)
         ++tail;
     return path.left(head) + QChar(0x2026) + path.mid(tail);
 }
-
-} // namespace ui
