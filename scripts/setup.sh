@@ -11,7 +11,7 @@ PACKAGES=(
   libxcb1-dev
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
-  desktop-file-utils appstream dpkg-dev file   # checking what is installed; the .deb
+  desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
 )
 
 missing=()
