@@ -3,7 +3,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 bool LineReader::open(const QString &path)
 {
@@ -44,8 +47,10 @@ void LineReader::close()
 
 // From the open file itself, so that a file renamed over its path meanwhile
 // doesn't count: the bytes read all came from the one that was opened.
+// Elsewhere it can only be asked by its path.
 LineReader::Stamp LineReader::stamp() const
 {
+#ifdef Q_OS_UNIX
     struct stat st {};
     if (::fstat(file_.handle(), &st) != 0)
         return {};
@@ -55,6 +60,10 @@ LineReader::Stamp LineReader::stamp() const
     const qint64 nanoseconds = 0;
 #endif
     return {qint64(st.st_size), qint64(st.st_mtime) * 1'000'000'000 + nanoseconds};
+#else
+    const QFileInfo info(file_.fileName());
+    return {info.size(), info.lastModified().toMSecsSinceEpoch() * 1'000'000};
+#endif
 }
 
 bool LineReader::fill()
