@@ -28,10 +28,10 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 #   refocus    the main window is not given the focus back after a message
 #              or a run
 WMS=(
-  "metacity|metacity|metacity||focus"
-  "xfwm4|dbus-run-session -- xfwm4|xfwm4|CLOSE FULLSCREEN|focus"
-  "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE|refocus"
-  "kwin|dbus-run-session -- kwin_x11|kwin-x11|MINIMIZE|moved refocus"
+  "metacity|metacity|metacity||"
+  "xfwm4|dbus-run-session -- xfwm4|xfwm4|CLOSE FULLSCREEN|"
+  "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE|"
+  "kwin|dbus-run-session -- kwin_x11|kwin-x11|MINIMIZE|moved"
   "icewm|icewm|icewm|FULLSCREEN|"
 )
 

@@ -64,10 +64,26 @@ void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
-// Whether the user is in this program (a window of it has the focus).
+// Whether the user is in this program: the window manager's active window
+// is none of another program's. Right after a window of ours has gone no
+// window of ours has the focus yet, and the user is still here. Where the
+// window manager says nothing, a window of ours must have the focus.
 bool userHere()
 {
+    if (const std::optional<bool> elsewhere = platform::otherProgramActive())
+        return !*elsewhere;
     return QApplication::activeWindow() != nullptr;
+}
+
+// Whether showing the window takes the focus. The toolkit passes the
+// attribute on to the native window only when it makes it, and windows here
+// are made before they are shown (to ask for their frame), so the native
+// window is told as well, under the name the toolkit reads.
+void setShowWithoutActivating(QWidget *window, bool on)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    if (QWindow *native = window->windowHandle())
+        native->setProperty("_q_showWithoutActivating", on);
 }
 
 // A message box centred by its outer size on the point the window under it
@@ -262,7 +278,7 @@ void Form::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    hadFocus_ = QApplication::activeWindow() != nullptr;
+    userWasHere_ = userHere();
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -348,8 +364,8 @@ void showModal(Form *form, QWidget *opener)
     // whatever it is told, so such a window is not modal: the window it
     // rides on is modal itself, and keeps the rest from input.
     const bool here = userHere();
-    form->setAttribute(Qt::WA_ShowWithoutActivating, !here);
-    bool hadFocus = true;
+    setShowWithoutActivating(form, !here);
+    bool userWasHere = true;
     if (!form->unloaded_) {
         if (!form->style_.taskbar) {
             QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
@@ -368,7 +384,7 @@ void showModal(Form *form, QWidget *opener)
             loop.exec(QEventLoop::DialogExec);
         if (guard) {
             form->modalLoop_ = nullptr;
-            hadFocus = form->hadFocus_;
+            userWasHere = form->userWasHere_;
         }
     }
     delete guard.data();
@@ -380,7 +396,7 @@ void showModal(Form *form, QWidget *opener)
         back->showNormal();
         back->raise();
         back->activateWindow();
-    } else if (hadFocus) {
+    } else if (userWasHere) {
         // Most window managers hand the focus back by themselves; asking at
         // once, before they have seen the dialog go, confuses some (xfwm4
         // then focuses nothing), and some forget to (openbox, now and then).
@@ -393,7 +409,7 @@ void showModal(Form *form, QWidget *opener)
     // The user is elsewhere: the window with a taskbar entry asks for
     // attention, and takes nothing.
     auto *backForm = qobject_cast<Form *>(back.data());
-    if (!hadFocus && !back->isActiveWindow() && backForm && backForm->style_.taskbar)
+    if (!userWasHere && !back->isActiveWindow() && backForm && backForm->style_.taskbar)
         QApplication::alert(back);
 }
 
@@ -453,7 +469,7 @@ void showMessage(QWidget *over, const QString &text)
     }
     // The user is in another program: shown as showModal() shows a window
     // then, without taking the focus and so without modality.
-    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    setShowWithoutActivating(&box, true);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.show();

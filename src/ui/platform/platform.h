@@ -48,6 +48,12 @@ std::optional<QMarginsF> reportedFrame(QWidget *window);
 // title and no buttons, which some window managers take for no frame at all.
 void setWindowActions(QWidget *window, bool closable);
 
+// Whether the window manager's active window is another program's: true
+// when it is, false when it is one of this program's (one already gone
+// included) or none at all, nothing where no window manager says (no window
+// manager, the generic build).
+std::optional<bool> otherProgramActive();
+
 // Calls back, with the window's id, each time the window manager reports a
 // frame for one of the program's windows, as when it first decorates it.
 // Called once, with the one callback for the whole program.

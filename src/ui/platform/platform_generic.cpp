@@ -25,6 +25,11 @@ void setWindowActions(QWidget *, bool)
 {
 }
 
+std::optional<bool> otherProgramActive()
+{
+    return std::nullopt;
+}
+
 void watchFrames(std::function<void(WId)>)
 {
 }

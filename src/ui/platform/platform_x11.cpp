@@ -167,6 +167,26 @@ void setWindowActions(QWidget *window, bool closable)
     xcb_flush(c);
 }
 
+std::optional<bool> otherProgramActive()
+{
+    xcb_connection_t *c = x11Connection();
+    const xcb_window_t root = c ? rootWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    std::optional<bool> result;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+        const xcb_window_t active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        // Every window this connection made has an id from its own range,
+        // so one that is gone by now is still known as the program's.
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        result = active != XCB_WINDOW_NONE && (active & ~setup->resource_id_mask) != setup->resource_id_base;
+    }
+    free(reply);
+    return result;
+}
+
 void watchFrames(std::function<void(WId)> reported)
 {
     xcb_connection_t *c = x11Connection();
