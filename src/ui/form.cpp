@@ -41,15 +41,18 @@ double exactPixels(double twips)
 
 // The frame a window will get, asked of the window manager before it is
 // first shown, once the window says what the user may do with it (which
-// decides the frame some window managers draw).
-QMarginsF frameBeforeShow(QWidget *window, bool closable)
+// decides the frame some window managers draw); nothing where none is told.
+std::optional<QMarginsF> frameBeforeShow(QWidget *window, bool closable)
 {
     platform::setWindowActions(window, closable);
-    return platform::reportedFrame(window).value_or(AssumedFrame);
+    return platform::reportedFrame(window);
 }
 
-// Puts a window's frame with its top-left corner at the given point, in pixels.
-void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
+// Puts a window's frame with its top-left corner at the given point, in
+// pixels. A frame only assumed may be wrong: a window not yet on the screen
+// is then framed around its centre where the window system can (see
+// platform::showFirst), so that the centre stays where it was meant to be.
+void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame, bool frameAssumed)
 {
     if (!window->internalWinId()) {
         // Not yet created: the toolkit takes the position as the frame's
@@ -59,8 +62,13 @@ void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
     }
     // Created: the toolkit places the client area, offset by the frame as it
     // knows it (none before the first show), so the client area goes where
-    // the frame's top-left corner plus the frame puts it.
-    const QPoint client(qRound(corner.x() + frame.left()), qRound(corner.y() + frame.top()));
+    // the frame's top-left corner plus the frame puts it, or, framed around
+    // its centre, where the frame's centre puts it.
+    QPointF offset(frame.left(), frame.top());
+    const bool mapped = window->windowHandle() && window->windowHandle()->isVisible();
+    if (frameAssumed && !mapped && platform::canCentreFrames())
+        offset = QPointF(frame.left() + frame.right(), frame.top() + frame.bottom()) / 2;
+    const QPoint client(qRound(corner.x() + offset.x()), qRound(corner.y() + offset.y()));
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
@@ -95,7 +103,9 @@ public:
     CentredBox(const QString &title, const QString &text, QWidget *over, QPointF centre)
         : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, over), centre_(centre)
     {
-        frame_ = frameBeforeShow(this, true);
+        const std::optional<QMarginsF> told = frameBeforeShow(this, true);
+        frame_ = told.value_or(AssumedFrame);
+        frameAssumed_ = !told;
     }
 
     void frameReported()
@@ -105,7 +115,16 @@ public:
             return;
         moved_ = true;
         frame_ = *reported;
+        frameAssumed_ = false;
         place();
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            platform::showFirst(this, frameAssumed_, [this] { QMessageBox::setVisible(true); });
+        else
+            QMessageBox::setVisible(visible);
     }
 
 protected:
@@ -122,11 +141,12 @@ private:
     void place()
     {
         const QSizeF outer(width() + frame_.left() + frame_.right(), height() + frame_.top() + frame_.bottom());
-        placeFrame(this, centre_ - QPointF(outer.width(), outer.height()) / 2, frame_);
+        placeFrame(this, centre_ - QPointF(outer.width(), outer.height()) / 2, frame_, frameAssumed_);
     }
 
     QPointF centre_;   // pixels
     QMarginsF frame_;
+    bool frameAssumed_ = false;
     bool moved_ = false;
 };
 
@@ -245,7 +265,8 @@ void Form::setTopTwips(double twips)
 
 void Form::place()
 {
-    placeFrame(this, QPointF(exactPixels(left_), exactPixels(top_)), frame());
+    const QMarginsF f = frame();
+    placeFrame(this, QPointF(exactPixels(left_), exactPixels(top_)), f, !frame_);
 }
 
 void Form::setOuterHeightTwips(double twips)
@@ -317,6 +338,16 @@ void Form::backToNormal()
         show();
         setUpdatesEnabled(true);
     });
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        frame();
+        platform::showFirst(this, !frame_, [this] { QWidget::setVisible(true); });
+    }
+    else
+        QWidget::setVisible(visible);
 }
 
 void Form::closeEvent(QCloseEvent *event)

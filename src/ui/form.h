@@ -55,6 +55,8 @@ public:
     // Brings everything that changed on screen before returning.
     void repaintNow();
 
+    void setVisible(bool visible) override;
+
     // The window goes away; a show call waiting on it returns.
     void unload();
     bool isUnloaded() const { return unloaded_; }
