@@ -390,11 +390,29 @@ run_weston() {
   alive || fail "maximising the status dialog ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
   xdotool key super+shift+f; sleep 0.5
   alive || fail "making the status dialog fullscreen ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
+  # The pointer goes all over the screen, over the status dialog too: the
+  # toolkit's animated busy pointer could end the program (see below).
+  local x y
+  for y in $(seq 60 120 $SCREEN_H); do
+    for x in $(seq 60 120 $SCREEN_W); do xdotool mousemove "$x" "$y"; sleep 0.02; done
+  done
+  alive || fail "the pointer over the windows ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
   # The run goes on to the end: the progress dialog comes and goes.
   local filter_width=$(( (4905 + 7) / 15 ))
   until_true 900 eval '[[ -n $(wayland_limits $filter_width) ]]' || fail "the run did not reach the progress dialog"
   sleep 2
   alive || fail "the program ended during the run"
+
+  # Every pointer shown is a still picture: the toolkit's Wayland client
+  # animates its busy and wait pointers, and at their frames now and then
+  # crashes. A pointer surface that asks for frames is animated.
+  local pointers
+  pointers=$(grep -o 'wl_pointer@[0-9]*\.set_cursor([0-9]*, wl_surface@[0-9]*' "$work/wayland.log" |
+    grep -o 'wl_surface@[0-9]*$' | sort -u)
+  [[ -n $pointers ]] || fail "the pointer went over no window"
+  for surface in $pointers; do
+    ! grep -q -- "-> $surface\.frame(" "$work/wayland.log" || fail "a pointer is animated ($surface asks for frames)"
+  done
 
   # Every window is a fixed-size toplevel.
   local name twips limits

@@ -72,6 +72,20 @@ void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame, bool fr
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
+// A window's pointer. The toolkit's Wayland client animates the busy and
+// wait pointers, and in doing so now and then crashes (its frame callback
+// frees itself while it runs, Qt 6.4): there they are still pictures.
+QCursor pointer(Qt::CursorShape shape)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return shape;
+    if (shape == Qt::BusyCursor)
+        return QCursor(QPixmap(QStringLiteral(":/ui/pointer-busy.png")), 1, 1);   // the arrow's tip
+    if (shape == Qt::WaitCursor)
+        return QCursor(QPixmap(QStringLiteral(":/ui/pointer-wait.png")));   // its centre
+    return shape;
+}
+
 // Whether the user is in this program: the window manager's active window
 // is none of another program's. Right after a window of ours has gone no
 // window of ours has the focus yet, and the user is still here. Where the
@@ -199,7 +213,7 @@ Form::Form(const FormStyle &style)
     setWindowFlags(flags);
     setWindowTitle(style.caption);
     if (style.pointer != Qt::ArrowCursor)
-        setCursor(style.pointer);
+        setCursor(pointer(style.pointer));
     if (!style.picture.isEmpty())
         picture_.load(style.picture);
 
