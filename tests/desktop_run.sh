@@ -72,7 +72,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 # closed), and to go to another program during a run.
 input=$work/input.txt
 { cat "$fixture"; head -c 12000000 /dev/zero | tr '\0' a; echo; } >"$input"
-xvfb= app= watchers=() others=() failed=0 desktop=$row
+xvfb= app= watchers=() others=() failed=0 desktop=
 stop_desktop() {
   local p
   for p in $app "${others[@]}" "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -90,7 +90,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-fail() { echo "desktop_run [$row $desktop]: $*" >&2; failed=1; exit 1; }
+fail() { echo "desktop_run [$row${desktop:+ $desktop}]: $*" >&2; failed=1; exit 1; }
 
 # Polls a command until it succeeds, for up to $1 tenths of a second.
 until_true() {
@@ -405,14 +405,19 @@ run_weston() {
 
   # Every pointer shown is a still picture: the toolkit's Wayland client
   # animates its busy and wait pointers, and at their frames now and then
-  # crashes. A pointer surface that asks for frames is animated.
+  # crashes. A pointer's surface that asks for frames, from when it is made
+  # the pointer until it is destroyed (and its number perhaps used again),
+  # is animated.
   local pointers
-  pointers=$(grep -o 'wl_pointer@[0-9]*\.set_cursor([0-9]*, wl_surface@[0-9]*' "$work/wayland.log" |
-    grep -o 'wl_surface@[0-9]*$' | sort -u)
-  [[ -n $pointers ]] || fail "the pointer went over no window"
-  for surface in $pointers; do
-    ! grep -q -- "-> $surface\.frame(" "$work/wayland.log" || fail "a pointer is animated ($surface asks for frames)"
-  done
+  pointers=$(awk '
+    match($0, /wl_pointer@[0-9]+\.set_cursor\([0-9]+, wl_surface@[0-9]+/) {
+      s = substr($0, RSTART, RLENGTH); sub(/.*, /, "", s); pointer[s] = 1; seen++ }
+    match($0, /-> wl_surface@[0-9]+\.(frame|destroy)\(/) {
+      s = substr($0, RSTART + 3, RLENGTH - 3); split(s, part, "."); sub(/\($/, "", part[2])
+      if (part[1] in pointer) { if (part[2] == "frame") animated = part[1]; else delete pointer[part[1]] } }
+    END { print (animated != "" ? animated : seen ? "still" : "none") }' "$work/wayland.log")
+  [[ $pointers != none ]] || fail "the pointer went over no window"
+  [[ $pointers == still ]] || fail "a pointer is animated ($pointers asks for frames)"
 
   # Every window is a fixed-size toplevel.
   local name twips limits
