@@ -5,6 +5,7 @@
 
 #include "display.h"
 #include "main_window.h"
+#include "toolkit_language.h"
 #include "toolkit_start.h"
 
 int main(int argc, char *argv[])
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     char *toolkitArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
     ui::prepareToolkit(display.platform);
     QApplication app(toolkitArgc, toolkitArgv);
+    ui::useToolkitLanguage();
     // Every window carries the one icon, message boxes too.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel.ico")));
     // Lets a Wayland desktop match the windows to the installed desktop entry.
