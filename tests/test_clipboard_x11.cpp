@@ -32,7 +32,7 @@ private slots:
         // Keys go to the active window only; no window manager activates it here.
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_));
-        list()->addItems({"d.dd.dd", "b\u00fccher.de/\u00e4", "a.aa.aa/index.html", "c.cc.cc"});
+        list()->addItems({"d.dd.dd", "b\u00fccher.example/\u00e4", "a.aa.aa/index.html", "c.cc.cc"});
         list()->setVisible(true);
         list()->setFocus();
     }
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(menu);
         menu->actions().at(1)->trigger();
         menu->close();
-        QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nb\u00fccher.de/\u00e4\nc.cc.cc\nd.dd.dd"));
+        QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nb\u00fccher.example/\u00e4\nc.cc.cc\nd.dd.dd"));
     }
 };
 

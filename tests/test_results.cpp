@@ -90,8 +90,8 @@ private slots:
     {
         const Run run = start(QFINDTESTDATA("fixtures/results.txt"));
         QVERIFY(run.messages.isEmpty());
-        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.cdn.net\\pics\\a.png",
-                                        "news.bbc.co.uk", "x.org/my page.html", "zz.zz.zz"}));
+        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.example.net\\pics\\a.png",
+                                        "news.example.org", "x.example.org/my page.html", "zz.zz.zz"}));
         QMenu *menu = openMenu(at(0));
         QVERIFY(menu);
         QCOMPARE(texts(menu, false), (QStringList{"Copy", "Copy all", "Open in browser"}));
@@ -163,8 +163,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("url");
         QTest::newRow("double-click") << "double-click" << "aa.bb.cc/index.html" << "http://aa.bb.cc/index.html";
-        QTest::newRow("Enter") << "Enter" << "img.cdn.net\\pics\\a.png" << "http://img.cdn.net/pics/a.png";
-        QTest::newRow("menu") << "menu" << "news.bbc.co.uk" << "http://news.bbc.co.uk";
+        QTest::newRow("Enter") << "Enter" << "img.example.net\\pics\\a.png" << "http://img.example.net/pics/a.png";
+        QTest::newRow("menu") << "menu" << "news.example.org" << "http://news.example.org";
     }
 
     void openInBrowser()
@@ -196,8 +196,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("browser");
         QTest::addColumn<QString>("message");
-        QTest::newRow("space") << "x.org/my page.html" << true
-                               << "Can't open \"x.org/my page.html\" in the browser: it makes no valid web address. "
+        QTest::newRow("space") << "x.example.org/my page.html" << true
+                               << "Can't open \"x.example.org/my page.html\" in the browser: it makes no valid web address. "
                                   "Invalid path (character ' ' not permitted).";
         QTest::newRow("no host") << "/cut-off" << true
                                  << "Can't open \"/cut-off\" in the browser: it has no host name.";
