@@ -41,19 +41,23 @@ private slots:
     void copied_data()
     {
         QTest::addColumn<QString>("selection");
-        QTest::newRow("clipboard") << "clipboard";
-        QTest::newRow("primary") << "primary";
+        QTest::addColumn<int>("copyKey");   // with Ctrl
+        QTest::newRow("clipboard, Ctrl+C") << "clipboard" << int(Qt::Key_C);
+        QTest::newRow("primary, Ctrl+C") << "primary" << int(Qt::Key_C);
+        QTest::newRow("clipboard, Ctrl+Insert") << "clipboard" << int(Qt::Key_Insert);
+        QTest::newRow("primary, Ctrl+Insert") << "primary" << int(Qt::Key_Insert);
     }
 
     void copied()
     {
         QFETCH(QString, selection);
+        QFETCH(int, copyKey);
         QVERIFY(QGuiApplication::clipboard()->supportsSelection());
 
-        // Ctrl+C with two rows picked, the later one first.
+        // The copy key with two rows picked, the later one first.
         list()->item(3)->setSelected(true);
         list()->item(0)->setSelected(true);
-        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key(copyKey), Qt::ControlModifier);
         QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nd.dd.dd"));
 
         // Copy all from the context menu.
