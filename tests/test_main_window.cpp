@@ -232,6 +232,26 @@ private slots:
         QVERIFY(!child<QLabel>("Label2")->isVisible());
     }
 
+    // A run that stores no site still filters slot 0, which holds the first
+    // run's first token: after a run, an empty file lists that site again.
+    void emptyFileAfterARun_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("only line breaks") << QByteArray("\n\n\n");
+    }
+
+    void emptyFileAfterARun()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        start(QFINDTESTDATA("fixtures/sites.txt"));
+        const Run run = start(writeFile(dir.path(), "empty.txt", bytes));
+        QVERIFY(run.messages.isEmpty());
+        QCOMPARE(run.sitez, QString("0"));
+        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "ab.cd.ef", "www.example.com", "x.example.org"}));
+    }
+
     void closeEndsTheProgram()
     {
         QPointer<Quarvel> window = window_.data();
