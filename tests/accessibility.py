@@ -308,6 +308,9 @@ def run_checks(program, long_input):
     picker = wait_for(lambda: program.window("dialog", "Select directory"), 20)
     if check(picker is not None, "Browse opens a dialog named Select directory"):
         check_window("BrowseDirs", picker)
+        drives = program.control(picker, "Drive", "combo box")
+        shown = drives.queryText().getText(0, -1)
+        check(shown.startswith("/"), "the drive box gives the drive it shows as its text (%r)" % shown)
         folders = program.control(picker, "Folders", "list")
         names = [item.name for item in folders]
         check(names and all(n and n == n.strip() for n in names),

@@ -16,18 +16,47 @@ constexpr char RoleProperty[] = "quarvelAccessibleRole";
 constexpr char SpokenProperty[] = "quarvelSpokenName";
 
 // A combo box named by what it is for. Qt's own names a combo box by the item
-// it shows on Linux ("/"), whatever its accessible name says; the item shown
-// is still there as the value, and in the list it opens.
-class NamedComboBox : public QAccessibleWidget
+// it shows on Linux ("/"), whatever its accessible name says. The item shown
+// is its value, and its text too, read-only: where a screen reader looks for
+// a combo box's value when no item of its list is selected, as none is in
+// Qt's list while it is closed.
+class NamedComboBox : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
             return box()->currentText();
         return QAccessibleWidget::text(t);
+    }
+
+    // The item shown, as text that can't be selected or edited.
+    QString text(int start, int end) const override { return box()->currentText().mid(start, end - start); }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
     }
 
     int childCount() const override { return 1; }
