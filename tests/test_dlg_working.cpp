@@ -295,9 +295,21 @@ private slots:
         option.text = plain.title();
         option.subControls = QStyle::SC_GroupBoxLabel;
         const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
-        QCOMPARE(drawn->grab(title).toImage(), plain.grab(title).toImage());
+        const QImage got = drawn->grab(title).toImage(), want = plain.grab(title).toImage();
+        QCOMPARE(got.size(), want.size());
+        // The picture's text is blended twice (onto the picture, then onto the
+        // window), so an edge pixel may round one step the other way.
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+                const int off = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                     qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+                QVERIFY2(off <= 1, qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+            }
+        }
         delete dialog;
     }
+
     // A meter's value is spoken with what it measures, and follows it.
     void meterSpokenWithWhatItMeasures_data()
     {
