@@ -16,9 +16,21 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
 )
 
+# The desktops the real-desktop test runs under (tests/desktop_run.sh): taken
+# where this release has them; a test whose window manager is missing says
+# it was skipped.
+DESKTOPS=(xfwm4 openbox kwin-x11 icewm weston qt6-wayland dbus-daemon)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
+done
+for p in "${DESKTOPS[@]}"; do
+  installed "$p" && continue
+  # Known here (perhaps after the update below) and installable: taken.
+  [[ $(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/{print $2}') =~ ^(\(none\))?$ ]] ||
+    missing+=("$p")
 done
 
 if ((${#missing[@]})); then
@@ -39,6 +51,10 @@ if ((${#missing[@]})); then
   fi
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update -q
+  for p in "${DESKTOPS[@]}"; do
+    installed "$p" || [[ " ${missing[*]} " == *" $p "* ]] ||
+      [[ $(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/{print $2}') =~ ^(\(none\))?$ ]] || missing+=("$p")
+  done
   "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
