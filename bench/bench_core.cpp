@@ -17,7 +17,7 @@ namespace {
 
 struct NoWindow : ReadingWindow, ProgressSink
 {
-    CountCaption lines, strings, sitez;
+    MemoryCountLabel lines, strings, sitez;
 
     CountLabel &TotalLines() override { return lines; }
     CountLabel &TotalStrings() override { return strings; }

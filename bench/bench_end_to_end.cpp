@@ -20,7 +20,7 @@
 #include "dlg_working.h"
 #include "event_pump.h"
 #include "gui_bench.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "main_window.h"
 #include "names.h"
 #include "reading_loop.h"
@@ -75,7 +75,7 @@ Calls callsOfAddressText()
 {
     struct Counting : ReadingWindow
     {
-        CountCaption lines, strings, sitez;
+        MemoryCountLabel lines, strings, sitez;
         Calls calls;
         CountLabel &TotalLines() override { return lines; }
         CountLabel &TotalStrings() override { return strings; }
@@ -170,7 +170,7 @@ void BM_ReadingFloor(benchmark::State &state)
     inModalDialog(state, [](DlgWorking *dialog) {
         // Each repaint-now shows one count that changed, as every one in the
         // run does: the floor is what showing the counts costs.
-        LabelCount count(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
+        ShownCountLabel count(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
         qint64 repainted = 0;
         for (qint64 i = 1; i <= calls.yields; ++i) {
             ui::yield();

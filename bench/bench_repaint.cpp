@@ -9,7 +9,7 @@
 #include "count_label.h"
 #include "dlg_working.h"
 #include "gui_bench.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "names.h"
 
 namespace {
@@ -18,7 +18,7 @@ template <class Repaint>
 void afterOneCount(benchmark::State &state, Repaint repaint)
 {
     DlgWorking *dialog = idleDialog();
-    LabelCount label(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
+    ShownCountLabel label(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
     int count = 0;
     for (auto _ : state) {
         label.setCaption(countText(++count));

@@ -92,9 +92,9 @@ private slots:
         row("Label1", "QLabel", {405, 360, 1095, 240}, "Analyzed lines:", title);
         row("Label2", "QLabel", {405, 960, 1050, 240}, "Possible Sitez:", title);
         row("Label3", "QLabel", {405, 660, 1155, 240}, "Possible strings:", title);
-        row(name::TotalLines, "ui::DigitLabel", {1680, 360, 585, 195}, "0", title, true);
-        row(name::TotalStrings, "ui::DigitLabel", {1680, 660, 585, 195}, "0", title, true);
-        row(name::TotalSitez, "ui::DigitLabel", {1680, 960, 585, 195}, "0", title, true);
+        row(name::TotalLines, "ui::CountLabelWidget", {1680, 360, 585, 195}, "0", title, true);
+        row(name::TotalStrings, "ui::CountLabelWidget", {1680, 660, 585, 195}, "0", title, true);
+        row(name::TotalSitez, "ui::CountLabelWidget", {1680, 960, 585, 195}, "0", title, true);
     }
 
     void design()
@@ -254,7 +254,7 @@ private slots:
         ui::stopTimers(dialog);
         auto *shown = dialog->findChild<QLabel *>(label);
         const QRect before = shown->geometry();
-        LabelCount counted(shown);
+        ShownCountLabel counted(shown);
         for (QString digits = "9"; digits.size() < count.size(); digits += '9')
             counted.setCaption(digits);   // the count rises digit by digit
         counted.setCaption(count);

@@ -16,7 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "digit_label.h"
+#include "count_label_widget.h"
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -129,8 +129,8 @@ QWidget *make(const Control &row, QWidget *parent)
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
     }
-    case Kind::Count: {
-        auto *label = new DigitLabel(parent);
+    case Kind::CountLabel: {
+        auto *label = new CountLabelWidget(parent);
         label->setText(caption);
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
@@ -204,7 +204,7 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         w->setObjectName(QString::fromUtf8(row.name));
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
         // A count's new caption then asks its frame for no new layout.
-        if (row.kind == Kind::Count)
+        if (row.kind == Kind::CountLabel)
             w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
@@ -223,8 +223,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
 void setWholeText(QLabel *label, const QString &text)
 {
     const qsizetype before = label->text().size();
-    if (auto *count = qobject_cast<DigitLabel *>(label))
-        count->setCaption(text);   // on screen at once, nothing queued
+    if (auto *count = qobject_cast<CountLabelWidget *>(label))
+        count->setCaption(text);   // painted at once, nothing queued
     else
         label->setText(text);      // shown when the event loop next paints
     // Digits share one width in the toolkit's fonts, so a count outgrows its

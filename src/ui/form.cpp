@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "paint_at_once.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -177,8 +178,9 @@ void Form::centre(qint32 halfWidth, qint32 halfHeight, double extraTop)
 
 void Form::repaintNow()
 {
-    // Paints just the parts marked dirty since the last paint, then flushes
-    // them to the screen, before returning.
+    // Count labels and the progress bar have painted their changes already
+    // (paint_at_once.h); the toolkit paints whatever else was marked dirty
+    // since the last paint, a plain label's new text, and shows it.
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &request);
 }
@@ -188,6 +190,7 @@ void Form::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    sendPainted(this);   // its last picture is on screen as it goes
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -239,6 +242,7 @@ void showModal(Form *form, QWidget *opener)
             }
         }
         form->setWindowModality(Qt::ApplicationModal);
+        sendPainted();   // what the windows behind it show is up to date
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
@@ -313,6 +317,7 @@ void showMessage(QWidget *over, const QString &text)
     const QString title = over ? over->window()->windowTitle() : QString();
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, over);
     box.setObjectName(QStringLiteral("message"));
+    sendPainted();
     box.exec();
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QString>
+
 class QProgressBar;
 
 namespace ui {
 
-// A progress bar driven by Min, Max and Value. It repaints as soon as its
-// value is set, since the work it follows may give the event loop no turn.
+// A progress bar driven by Min, Max and Value. What it shows is painted as
+// soon as it is set, since the work it follows may give the event loop no
+// turn, and shown at the display's pace (paint_at_once.h); a value that
+// changes neither its filled width nor its text paints nothing, and one that
+// does paints only the strip between the old and the new end of the fill.
 // An empty range (Min equal to Max) shows as a full bar rather than Qt's
 // busy animation.
 class ProgressBar
@@ -18,11 +23,14 @@ public:
 
 private:
     void show();
+    int fillEnd() const;
 
     QProgressBar *bar_;
     int min_ = 0;
     int max_ = 100;
     int value_ = 0;
+    int shownEnd_ = -1;   // where the fill painted last ended, or -1 for none yet
+    QString shownText_;
 };
 
 } // namespace ui
