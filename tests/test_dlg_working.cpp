@@ -2,7 +2,6 @@
 #include "gui_test_base.h"
 #include "shared_state.h"
 
-#include <QStyleOptionGroupBox>
 
 #include <unistd.h>
 
@@ -267,34 +266,6 @@ private slots:
             if (other && other != shown)
                 QVERIFY2(!other->geometry().intersects(shown->geometry()), qPrintable(other->objectName()));
         }
-        delete dialog;
-    }
-
-    // A frame that paints from a picture of itself shows its title as a
-    // plain group box in the same font does, not cut off.
-    void frameTitlesWhole_data()
-    {
-        QTest::addColumn<QString>("frame");
-        for (const char *frame : {"frmFileInfo", "frmTitle", "frmPerformance"})
-            QTest::newRow(frame) << frame;
-    }
-
-    void frameTitlesWhole()
-    {
-        QFETCH(QString, frame);
-        auto *dialog = new DlgWorking;
-        ui::stopTimers(dialog);
-        auto *drawn = dialog->findChild<QGroupBox *>(frame);
-        QWidget holder;   // so that neither grab draws a window background
-        QGroupBox plain(drawn->title(), &holder);
-        plain.setFont(drawn->font());
-        plain.resize(drawn->size());
-        QStyleOptionGroupBox option;
-        option.initFrom(&plain);
-        option.text = plain.title();
-        option.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
-        QCOMPARE(drawn->grab(title).toImage(), plain.grab(title).toImage());
         delete dialog;
     }
 

@@ -3,13 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStylePainter>
-#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,45 +19,6 @@
 namespace ui {
 
 namespace {
-
-// A frame that draws itself once and then copies from that picture. Count
-// labels on it are transparent, so every change of a count repaints the frame
-// under the label; the style's frame drawing costs far more than the label.
-// The picture is transparent wherever the frame draws nothing, so what lies
-// under the frame still shows through.
-class Frame : public QGroupBox
-{
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const qreal ratio = devicePixelRatioF();
-        if (picture_.isNull() || picture_.size() != size() * ratio) {
-            picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            picture_.setDevicePixelRatio(ratio);
-            picture_.fill(Qt::transparent);
-            QStylePainter painter(&picture_, this);   // the frame's own palette and style
-            painter.setFont(font());   // a painter on a picture starts with the program's font, not the window's
-            QStyleOptionGroupBox option;
-            initStyleOption(&option);
-            painter.drawComplexControl(QStyle::CC_GroupBox, option);
-        }
-        QPainter painter(this);
-        const QRect area = event->rect();
-        painter.drawImage(area, picture_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        picture_ = QImage();   // title, font, palette, style or state changed
-        QGroupBox::changeEvent(event);
-    }
-
-private:
-    QImage picture_;
-};
 
 // Alt with a letter is an access key or nothing: it never types the letter.
 class TextBox : public QLineEdit
@@ -152,7 +107,7 @@ QWidget *make(const Control &row, QWidget *parent)
         return list;
     }
     case Kind::Frame:
-        return new Frame(caption, parent);
+        return new QGroupBox(caption, parent);
     case Kind::ProgressBar: {
         auto *bar = new QProgressBar(parent);
         bar->setTextVisible(false);
