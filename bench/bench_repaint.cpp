@@ -1,16 +1,29 @@
-// Bringing the status dialog up to date on screen after one count changed:
-// its repaint-now against repainting the whole dialog.
+// Bringing the status dialog up to date after one count changed: its
+// repaint-now against repainting the whole dialog, and against the same
+// count label painted through its paintEvent instead of drawn straight into
+// the window (what drawing straight away earns). Then the filter pass of
+// text (a)'s table: how often it paints the progress bar, against how many
+// distinct pictures the bar shows.
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QSet>
 #include <QTimer>
 
 #include "count_label.h"
+#include "count_label_widget.h"
+#include "dlg_filter.h"
 #include "dlg_working.h"
 #include "gui_bench.h"
-#include "shown_count_label.h"
 #include "names.h"
+#include "reading_loop.h"
+#include "shared_state.h"
+#include "shown_count_label.h"
+#include "texts.h"
 
 namespace {
 
@@ -31,6 +44,13 @@ void BM_RepaintNow(benchmark::State &state)
     afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
 }
 
+void BM_RepaintNowThroughPaintEvent(benchmark::State &state)
+{
+    ui::CountLabelWidget::setDrawnStraightAway(false);
+    afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
+    ui::CountLabelWidget::setDrawnStraightAway(true);
+}
+
 void BM_RepaintFull(benchmark::State &state)
 {
     // Every control marked first: repaint() alone leaves out the counts,
@@ -42,7 +62,82 @@ void BM_RepaintFull(benchmark::State &state)
     });
 }
 
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The distinct pictures a bar of that size and style shows for the values
+// min to max, as a plain bar paints them.
+int distinctPictures(const QProgressBar &like, int min, int max)
+{
+    QProgressBar bar;
+    bar.setTextVisible(like.isTextVisible());
+    bar.setFont(like.font());
+    bar.resize(like.size());
+    bar.setRange(min, max);
+    QSet<size_t> seen;
+    for (int value = min; value <= max; ++value) {
+        bar.setValue(value);
+        const QImage picture = bar.grab().toImage();
+        seen.insert(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
+    }
+    return int(seen.size());
+}
+
+void BM_FilterPaints(benchmark::State &state)
+{
+    // The token table as reading text (a) leaves it.
+    struct Counting : ReadingWindow
+    {
+        MemoryCountLabel lines, strings, sitez;
+        CountLabel &TotalLines() override { return lines; }
+        CountLabel &TotalStrings() override { return strings; }
+        CountLabel &TotalSitez() override { return sitez; }
+        void repaintNow() override {}
+        void yield() override {}
+    } counting;
+    shared() = SharedState{};
+    ReadingLoop(textFile(addressText()), counting);
+    DlgWorking *working = idleDialog();
+    ShownCountLabel(working->findChild<QLabel *>(QString(name::TotalSitez))).setCaption(counting.sitez.caption());
+    const SharedState table = shared();
+
+    int paints = 0;
+    int distinct = 0;
+    for (auto _ : state) {
+        shared() = table;
+        auto *dialog = new DlgFilter;
+        ui::stopTimers(dialog);
+        auto *bar = dialog->findChild<QProgressBar *>(QString(name::pbFilter));
+        PaintCounter counter;
+        QTimer::singleShot(0, dialog, [&] {
+            for (int i = 0; i < 10; ++i)   // shown and painted once
+                QCoreApplication::processEvents();
+            if (!distinct)
+                distinct = distinctPictures(*bar, 0, qMin(int(countValue(counting.sitez.caption())), SharedState::TableLast));
+            bar->installEventFilter(&counter);
+            dialog->EventStarter_Timer();
+        });
+        ui::showModal(dialog, working);
+        paints = counter.paints;
+    }
+    state.counters["paints"] = paints;
+    state.counters["distinct"] = distinct;
+    shared() = SharedState{};
+}
+
 } // namespace
 
 BENCHMARK(BM_RepaintNow)->Name("repaint/now")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RepaintNowThroughPaintEvent)->Name("repaint/now_paint_event")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RepaintFull)->Name("repaint/full")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FilterPaints)->Name("filter/pbFilter")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

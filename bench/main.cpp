@@ -1,7 +1,9 @@
 // Runs every benchmark and prints the figures side by side with their goals.
 // A process can use one window platform only, so this program runs itself
-// once per platform: offscreen, then the X server that DISPLAY names (xcb).
-// Each run writes its figures as JSON; this one reads them into one table.
+// once per platform: offscreen, then the X server that DISPLAY names (xcb),
+// all under DejaVu Sans; then the count labels' benchmarks once more on each
+// platform under Noto Sans. The font is chosen through fontconfig. Each run
+// writes its figures as JSON; this one reads them into one table.
 //
 //   quarvel_bench [--platforms=offscreen,xcb] [Google Benchmark flags]
 
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,7 +40,32 @@ DlgWorking *idle = nullptr;
 Quarvel *mainWin = nullptr;
 
 constexpr char OnFlag[] = "--on=";
+constexpr char FontFlag[] = "--font=";
 constexpr char PlatformsFlag[] = "--platforms=";
+
+// The fonts the count labels are measured under: the first for every
+// benchmark, the second for those of the count labels.
+const char *const Fonts[] = {"DejaVu Sans", "Noto Sans"};
+constexpr char CountLabelBenchmarks[] = "^repaint/|^reading/dlgWorking|^reading/separators_line";
+
+// A fontconfig set-up that puts the font before every family asked for.
+QString fontConfig(const QString &folder, const QString &font)
+{
+    const QString path = folder + u'/' + QString(font).replace(u' ', u'_') + QStringLiteral(".conf");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="pattern">
+    <edit name="family" mode="prepend_first" binding="strong"><string>%1</string></edit>
+  </match>
+</fontconfig>
+)").arg(font).toUtf8());
+    }
+    return path;
+}
 
 // One platform's figures: real time in ns and the counters, by name.
 struct Run
@@ -82,7 +110,8 @@ Figures readFigures(const QString &path)
 class Table
 {
 public:
-    Table(const Figures &offscreen, const Figures &xcb) : off_(offscreen), xcb_(xcb) {}
+    Table(const Figures &offscreen, const Figures &xcb, const Figures &notoOffscreen, const Figures &notoXcb)
+        : off_(offscreen), xcb_(xcb), notoOff_(notoOffscreen), notoXcb_(notoXcb) {}
 
     void print() const
     {
@@ -126,6 +155,18 @@ public:
         row("full repaint, us", full(off_), full(xcb_));
         ratioRow("    ratio now/full", now, full, "<= 0.1", 0.1);
         row("    ratio xcb/offscreen", NAN, now(xcb_) / now(off_), "<= 2", Judge::Xcb, now(xcb_) / now(off_) <= 2);
+        const auto viaPaintEvent = [](const Figures &f) { return ns(f, "repaint/now_paint_event") / 1e3; };
+        row("the same through paintEvent, us", viaPaintEvent(off_), viaPaintEvent(xcb_));
+        row("    what drawing straight away saves", 1 - now(off_) / viaPaintEvent(off_),
+            1 - now(xcb_) / viaPaintEvent(xcb_), ">= 0.2", Judge::Both,
+            1 - now(off_) / viaPaintEvent(off_) >= 0.2 && 1 - now(xcb_) / viaPaintEvent(xcb_) >= 0.2);
+
+        heading("The filter pass of text (a): paints of pbFilter");
+        const auto paints = [](const Figures &f) { return counter(f, "filter/pbFilter", "paints"); };
+        const auto distinct = [](const Figures &f) { return counter(f, "filter/pbFilter", "distinct"); };
+        row("paints", paints(off_), paints(xcb_));
+        row("distinct pictures the bar shows", distinct(off_), distinct(xcb_));
+        ratioRow("    ratio", paints, distinct, "<= 1", 1);
 
         heading("Reading phase in dlgWorking, real file");
         const auto reading = [](const Figures &f) { return ns(f, "reading/dlgWorking") / 1e6; };
@@ -135,6 +176,8 @@ public:
         row("as many bare processEvents() as (a) has chars, ms", passes(off_), passes(xcb_));
         const double rOff = reading(off_) / passes(off_), rXcb = reading(xcb_) / passes(xcb_);
         row("    ratio", rOff, rXcb, "<= 1.0", Judge::Xcb, rXcb <= 1.0);
+        row("    ratio reading (a) xcb/offscreen", NAN, reading(xcb_) / reading(off_), "<= 1.3", Judge::Xcb,
+            reading(xcb_) / reading(off_) <= 1.3);
         row("floor: our yields and repaint-now calls, ms", floor(off_), floor(xcb_));
         ratioRow("    ratio reading/floor", reading, floor, "<= 1.3", 1.3);
         const auto line = [](const Figures &f, const char *name) { return perChar(f, name) / 1e3; };
@@ -142,7 +185,20 @@ public:
         row("a line with a path, us/char", line(off_, "reading/path_line"), line(xcb_, "reading/path_line"));
         row("a line of words, us/char", line(off_, "reading/words_line"), line(xcb_, "reading/words_line"));
         row("a line of separators, us/char", line(off_, "reading/separators_line"),
-            line(xcb_, "reading/separators_line"));
+            line(xcb_, "reading/separators_line"), "<= 2", Judge::Xcb, line(xcb_, "reading/separators_line") <= 2);
+
+        heading("Count labels under two fonts (the rows above: DejaVu Sans)");
+        row("repaint-now under Noto Sans, us", now(notoOff_), now(notoXcb_));
+        row("    through paintEvent, us", viaPaintEvent(notoOff_), viaPaintEvent(notoXcb_));
+        row("    what drawing straight away saves", 1 - now(notoOff_) / viaPaintEvent(notoOff_),
+            1 - now(notoXcb_) / viaPaintEvent(notoXcb_), ">= 0.2", Judge::Both,
+            1 - now(notoOff_) / viaPaintEvent(notoOff_) >= 0.2 && 1 - now(notoXcb_) / viaPaintEvent(notoXcb_) >= 0.2);
+        row("    ratio Noto Sans/DejaVu Sans", now(notoOff_) / now(off_), now(notoXcb_) / now(xcb_), "<= 1.3",
+            Judge::Both, now(notoOff_) / now(off_) <= 1.3 && now(notoXcb_) / now(xcb_) <= 1.3);
+        row("reading (a) under Noto Sans, ms", reading(notoOff_), reading(notoXcb_));
+        row("    ratio Noto Sans/DejaVu Sans", reading(notoOff_) / reading(off_), reading(notoXcb_) / reading(xcb_));
+        row("a line of separators under Noto Sans, us/char", line(notoOff_, "reading/separators_line"),
+            line(notoXcb_, "reading/separators_line"));
         std::printf("* a full pass of the event loop at every yield, as the yield did before it could tell\n"
                     "  that nothing is pending\n");
     }
@@ -183,8 +239,10 @@ private:
         std::printf("  %-48s", what);
         cell(off);
         cell(xcb);
-        const double judged = judge == Judge::Offscreen ? off : xcb;
-        const char *verdict = judge == Judge::None ? "" : std::isnan(judged) ? "n/a" : met ? "PASS" : "MISS";
+        const bool missing = judge == Judge::Offscreen ? std::isnan(off)
+            : judge == Judge::Xcb                      ? std::isnan(xcb)
+                                                       : std::isnan(off) || std::isnan(xcb);
+        const char *verdict = judge == Judge::None ? "" : missing ? "n/a" : met ? "PASS" : "MISS";
         std::printf(" %9s  %s\n", goal, verdict);
     }
 
@@ -206,6 +264,8 @@ private:
 
     const Figures &off_;
     const Figures &xcb_;
+    const Figures &notoOff_;
+    const Figures &notoXcb_;
 };
 
 // This program once per platform, then the table.
@@ -228,40 +288,61 @@ int runPlatforms(int argc, char **argv)
     QTemporaryDir out;
     std::map<QString, Figures> figures;
     bool failed = false;
-    for (const QString &platform : platforms) {
-        if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
-            continue;
+    for (const char *font : Fonts) {
+        const bool first = font == Fonts[0];
+        const QString config = fontConfig(out.path(), QString::fromLatin1(font));
+        for (const QString &platform : platforms) {
+            if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+                if (first)
+                    std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
+                continue;
+            }
+            const QString key = platform + u'/' + QString::fromLatin1(font);
+            std::printf("\n=== %s, %s ===\n", qPrintable(platform), font);
+            std::fflush(stdout);
+            const QString json = out.filePath(QString(key).replace(u'/', u'_').replace(u' ', u'_') + ".json");
+            QStringList args = passOn;
+            args << QLatin1String(OnFlag) + platform << QLatin1String(FontFlag) + QString::fromLatin1(font)
+                 << QStringLiteral("--benchmark_out=") + json << QStringLiteral("--benchmark_out_format=json");
+            if (!first && !filtered)
+                args << QStringLiteral("--benchmark_filter=") + QLatin1String(CountLabelBenchmarks);
+            else if (platform != QLatin1String("offscreen") && !filtered)
+                args << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
+            else if (!first)
+                continue;   // a filter of the caller's own: once, under the first font
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), args);
+            child.waitForFinished(-1);
+            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "quarvel_bench: the %s run failed\n", qPrintable(key));
+                failed = true;
+                continue;
+            }
+            figures[key] = readFigures(json);
         }
-        std::printf("\n=== %s ===\n", qPrintable(platform));
-        std::fflush(stdout);
-        const QString json = out.filePath(platform + QStringLiteral(".json"));
-        QStringList args = passOn;
-        args << QLatin1String(OnFlag) + platform << QStringLiteral("--benchmark_out=") + json
-             << QStringLiteral("--benchmark_out_format=json");
-        if (platform != QLatin1String("offscreen") && !filtered)
-            args << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), args);
-        child.waitForFinished(-1);
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "quarvel_bench: the %s run failed\n", qPrintable(platform));
-            failed = true;
-            continue;
-        }
-        figures[platform] = readFigures(json);
     }
-    Table(figures[QStringLiteral("offscreen")], figures[QStringLiteral("xcb")]).print();
+    const auto of = [&figures](const char *platform, const char *font) {
+        return figures[QString::fromLatin1(platform) + u'/' + QString::fromLatin1(font)];
+    };
+    Table(of("offscreen", Fonts[0]), of("xcb", Fonts[0]), of("offscreen", Fonts[1]), of("xcb", Fonts[1])).print();
     return failed ? 1 : 0;
 }
 
 // The benchmarks on one platform, in this process.
-int runOn(const QString &platform, int argc, char **argv)
+int runOn(const QString &platform, const QString &font, int argc, char **argv)
 {
     ui::prepareToolkit();   // as the program starts
     qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     QApplication app(argc, argv);
+    const QString used = QFontInfo(QApplication::font()).family();
+    if (!font.isEmpty() && used != font) {
+        std::fprintf(stderr, "quarvel_bench: %s is not installed (the font is %s)\n", qPrintable(font), qPrintable(used));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -309,17 +390,22 @@ void closeBenchWindows()
 
 int main(int argc, char **argv)
 {
-    // A run on one platform is asked for with --on=NAME, which is taken out
-    // before Qt and Google Benchmark see the arguments.
+    // A run on one platform is asked for with --on=NAME (and --font=FAMILY),
+    // which are taken out before Qt and Google Benchmark see the arguments.
     std::vector<char *> args(argv, argv + argc);
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (qstrncmp(*it, OnFlag, qstrlen(OnFlag)) == 0) {
-            const QString platform = QString::fromLocal8Bit(*it + qstrlen(OnFlag));
-            args.erase(it);
-            int count = int(args.size());
-            args.push_back(nullptr);
-            return runOn(platform, count, args.data());
+    QString platform, font;
+    std::erase_if(args, [&](const char *arg) {
+        for (auto [flag, value] : {std::pair{OnFlag, &platform}, std::pair{FontFlag, &font}}) {
+            if (qstrncmp(arg, flag, qstrlen(flag)) == 0) {
+                *value = QString::fromLocal8Bit(arg + qstrlen(flag));
+                return true;
+            }
         }
-    }
-    return runPlatforms(argc, argv);
+        return false;
+    });
+    if (platform.isEmpty())
+        return runPlatforms(argc, argv);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return runOn(platform, font, count, args.data());
 }

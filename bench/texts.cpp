@@ -78,6 +78,20 @@ QStringList addressText()
     return lines;
 }
 
+QStringList megabyteText()
+{
+    Lcg rng;
+    QStringList lines;
+    for (int i = 0; i < 800; ++i) {
+        const QString last = host(rng, i);
+        QString line;
+        while (line.size() < 1310 - last.size() - 1)
+            line += word(rng) + u' ';
+        lines << line + last;
+    }
+    return lines;
+}
+
 QString pathLine(qsizetype chars)
 {
     QString line = QStringLiteral("get it from http://www.example.com/releases/");

@@ -11,6 +11,10 @@
 // overflowing it and the filter pass examines every slot.
 QStringList addressText();
 
+// 800 lines of about 1.3 KB of words, each ending in a host name: 1 MB that
+// fills the token table to its last slot, one URL a line.
+QStringList megabyteText();
+
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
 
 // One line with a path near its start: the path takes the rest of it.

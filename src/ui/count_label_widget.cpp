@@ -12,6 +12,8 @@ namespace ui {
 
 namespace {
 
+bool drawnStraightAway = true;
+
 bool plainDigits(const QString &text)
 {
     if (text.isEmpty())
@@ -43,7 +45,16 @@ void CountLabelWidget::setCaption(const QString &text)
     setAttribute(Qt::WA_UpdatesDisabled, false);
     if (backdrop_.isNull() && isVisible())
         keepBackdrop();
-    paintAtOnce(this, changedArea(before, text));
+    const QRect area = changedArea(before, text);
+    if (drawnStraightAway && drawnAsDigits())
+        paintAtOnce(this, area, [this](QPainter &painter, const QRect &part) { draw(painter, part); });
+    else
+        paintAtOnce(this, area);
+}
+
+void CountLabelWidget::setDrawnStraightAway(bool straight)
+{
+    drawnStraightAway = straight;
 }
 
 qreal CountLabelWidget::captionWidth(const QString &caption, qsizetype from) const
@@ -131,43 +142,55 @@ bool CountLabelWidget::drawnAsDigits()
         && (alignment() & Qt::AlignTop) && lookUpDigits();
 }
 
-// What lies under the label, then the digits as one glyph run, placed as
-// the label aligns its caption.
 void CountLabelWidget::paintEvent(QPaintEvent *event)
 {
-    const QRect area = event->rect();
-    QPainter painter(this);
+    if (drawnAsDigits()) {
+        QPainter painter(this);
+        draw(painter, event->rect());
+        return;
+    }
+    if (!backdrop_.isNull()) {
+        QPainter painter(this);
+        const QRect area = event->rect();
+        const qreal ratio = backdrop_.devicePixelRatio();
+        painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+    QLabel::paintEvent(event);
+}
+
+// What lies under the label, then the digits as one glyph run, placed as
+// the label aligns its caption.
+void CountLabelWidget::draw(QPainter &painter, const QRect &area)
+{
     if (!backdrop_.isNull()) {
         const qreal ratio = backdrop_.devicePixelRatio();
         painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
-    if (!drawnAsDigits()) {
-        painter.end();
-        QLabel::paintEvent(event);
-        return;
-    }
     const QString caption = text();
-    const QList<quint32> &known = digits_.glyphIndexes();
-    glyphs_.resize(caption.size());
-    positions_.resize(caption.size());
-    qreal width = 0;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        const int digit = caption[i].unicode() - u'0';
-        glyphs_[i] = known[digit];
-        positions_[i] = QPointF(width, 0);
-        width += advance_[digit];
-    }
-    QGlyphRun run = digits_;
-    run.setGlyphIndexes(glyphs_);
-    run.setPositions(positions_);
-
     const QRect room = contentsRect();
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    const qreal width = captionWidth(caption);
     qreal left = room.left();
     if (align & Qt::AlignRight)
         left += room.width() - width;
     else if (align & Qt::AlignHCenter)
         left += (room.width() - width) / 2;
+    // Only the digits whose ink may reach into the area: mostly the last one.
+    const QList<quint32> &known = digits_.glyphIndexes();
+    glyphs_.clear();
+    positions_.clear();
+    qreal x = left;
+    for (QChar c : caption) {
+        const int digit = c.unicode() - u'0';
+        if (x + advance_[digit] + slack_ > area.left() && x - slack_ < area.right() + 1) {
+            glyphs_.append(known[digit]);
+            positions_.append(QPointF(x - left, 0));
+        }
+        x += advance_[digit];
+    }
+    QGlyphRun run = digits_;
+    run.setGlyphIndexes(glyphs_);
+    run.setPositions(positions_);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.drawGlyphRun(QPointF(left, room.top() + ascent_), run);
 }

@@ -23,6 +23,11 @@ public:
     // for the next yield, as a plain label's setText would leave.
     void setCaption(const QString &text);
 
+    // Whether a new caption is drawn straight into the window (the default)
+    // or painted through paintEvent, for measuring and testing the one
+    // against the other.
+    static void setDrawnStraightAway(bool straight);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -32,6 +37,7 @@ protected:
 private:
     bool lookUpDigits();
     bool drawnAsDigits();
+    void draw(QPainter &painter, const QRect &area);
     qreal captionWidth(const QString &caption, qsizetype from = 0) const;
     QRect changedArea(const QString &before, const QString &after);
     void keepBackdrop();
@@ -41,7 +47,7 @@ private:
     QGlyphRun digits_;       // "0" to "9", as a layout shapes them
     qreal advance_[10] = {};
     qreal ascent_ = 0;
-    int slack_ = 0;          // pixels a digit's ink may reach left of where it starts
+    int slack_ = 0;          // pixels a digit's ink may reach past its advance, either side
     QImage backdrop_;        // what the window shows here without this label
     QList<quint32> glyphs_;  // kept between paints: no allocation per count
     QList<QPointF> positions_;

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -80,7 +81,7 @@ void painted(QWidget *window, const QRect &area)
 
 } // namespace
 
-void paintAtOnce(QWidget *control, const QRect &area)
+void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
 {
     QWidget *top = control->window();
     QBackingStore *store = top->backingStore();
@@ -95,7 +96,13 @@ void paintAtOnce(QWidget *control, const QRect &area)
     store->beginPaint(spot);
     // A control that paints all of its area paints alone; any other is
     // painted with what lies under it, from the window down.
-    if (control->testAttribute(Qt::WA_OpaquePaintEvent))
+    const bool opaque = control->testAttribute(Qt::WA_OpaquePaintEvent);
+    if (opaque && drawing) {
+        QPainter painter(store->paintDevice());
+        painter.translate(spot.topLeft() - area.topLeft());
+        painter.setClipRect(area);   // as a paint event's: nothing spills out of the control
+        drawing(painter, area);
+    } else if (opaque)
         control->render(store->paintDevice(), spot.topLeft(), QRegion(area), QWidget::RenderFlags());
     else
         top->render(store->paintDevice(), spot.topLeft(), QRegion(spot),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QPainter;
 class QRect;
 class QWidget;
 
@@ -16,9 +19,16 @@ namespace ui {
 // The shortest time between two sends to the screen.
 inline constexpr int SendIntervalMs = 4;
 
-// Paints the area (the control's coordinates) now. A window not on screen
-// yet gets it from the toolkit when it is shown.
-void paintAtOnce(QWidget *control, const QRect &area);
+// How a control that paints all of its area paints a part of it, with a
+// painter in its own coordinates: the drawing its paintEvent does.
+using Drawing = std::function<void(QPainter &painter, const QRect &area)>;
+
+// Paints the area (the control's coordinates) now: through the control's
+// paintEvent, or, for an opaque control that gives its drawing, by that
+// drawing straight into the backing store, which skips the toolkit's round of
+// paint-event bookkeeping (several microseconds, more than the drawing takes).
+// A window not on screen yet gets it from the toolkit when it is shown.
+void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing = {});
 
 // Sends to the screen what was painted into windows and not sent yet: every
 // window's, or the one window's.
