@@ -6,6 +6,8 @@
 
 #include "paint_at_once.h"
 
+#include <utility>
+
 namespace ui {
 
 void ProgressBar::setMin(int value)
@@ -42,7 +44,6 @@ int ProgressBar::fillEnd() const
 
 void ProgressBar::show()
 {
-    const int before = shownEnd_;
     // With updates off the bar stores its range and value and paints
     // nothing; what changed is painted below.
     bar_->setAttribute(Qt::WA_UpdatesDisabled);
@@ -55,21 +56,23 @@ void ProgressBar::show()
     }
     bar_->setAttribute(Qt::WA_UpdatesDisabled, false);
 
-    const int end = fillEnd();
-    const QString text = bar_->isTextVisible() ? bar_->text() : QString();
-    shownEnd_ = end;
-    if (before >= 0 && end == before && text == shownText_)
+    // What the bar shows: where the fill ends, whether there is any fill at
+    // all and whether it is full (a style may draw either end apart), and
+    // its text.
+    const Shown now{fillEnd(), bar_->value() > bar_->minimum(), bar_->value() >= bar_->maximum(),
+                    bar_->isTextVisible() ? bar_->text() : QString()};
+    const std::optional<Shown> before = std::exchange(shown_, now);
+    if (before == now)
         return;
     QRect area = bar_->rect();
-    if (before >= 0 && text == shownText_) {
+    if (before && before->begun == now.begun && before->full == now.full && before->text == now.text) {
         // Only the strip between the two ends of the fill, with the few
         // pixels a style draws around an end (an edge, a rounded corner).
         constexpr int EndPixels = 4;
-        const int left = qMin(before, end) - EndPixels;
-        const int right = qMax(before, end) + EndPixels;
+        const int left = qMin(before->fillEnd, now.fillEnd) - EndPixels;
+        const int right = qMax(before->fillEnd, now.fillEnd) + EndPixels;
         area = QRect(left, 0, right - left, area.height()) & area;
     }
-    shownText_ = text;
     paintAtOnce(bar_, area);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QProgressBar;
 
 namespace ui {
@@ -29,8 +31,14 @@ private:
     int min_ = 0;
     int max_ = 100;
     int value_ = 0;
-    int shownEnd_ = -1;   // where the fill painted last ended, or -1 for none yet
-    QString shownText_;
+    struct Shown
+    {
+        int fillEnd;
+        bool begun, full;
+        QString text;
+        bool operator==(const Shown &) const = default;
+    };
+    std::optional<Shown> shown_;   // as painted last
 };
 
 } // namespace ui
