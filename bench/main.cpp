@@ -83,19 +83,28 @@ Figures readFigures(const QString &path)
         return figures;
     const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
     static const std::map<QString, double> toNs{{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
+    // With repetitions, the median of each stands for it.
+    std::map<QString, bool> fromMedian;
     for (const QJsonValue &value : runs) {
         const QJsonObject run = value.toObject();
-        if (run.value("run_type").toString() != "iteration" || run.value("error_occurred").toBool())
+        const bool median = run.value("run_type").toString() == "aggregate"
+            && run.value("aggregate_name").toString() == "median";
+        if ((!median && run.value("run_type").toString() != "iteration") || run.value("error_occurred").toBool())
             continue;
         // Names carry what the run was told ("/real_time", "/iterations:3"):
         // the table knows a benchmark by the name it was given.
-        QStringList parts = run.value("name").toString().split(u'/');
+        QStringList parts = run.value("run_name").toString().split(u'/');
         while (parts.size() > 2)
             parts.removeLast();
-        Run &out = figures[parts.join(u'/')];
+        const QString name = parts.join(u'/');
+        if (fromMedian[name] && !median)
+            continue;
+        fromMedian[name] = median;
+        Run &out = figures[name];
         const auto unit = toNs.find(run.value("time_unit").toString());
         out.ns = run.value("real_time").toDouble() * (unit == toNs.end() ? NAN : unit->second);
-        static const QStringList fixed{"name", "run_name", "run_type", "repetitions", "repetition_index",
+        static const QStringList fixed{"name", "run_name", "run_type", "aggregate_name", "aggregate_unit",
+                                       "repetitions", "repetition_index",
                                        "threads", "iterations", "real_time", "cpu_time", "time_unit", "family_index",
                                        "per_family_instance_index", "error_occurred", "error_message"};
         for (auto it = run.begin(); it != run.end(); ++it) {

@@ -46,8 +46,18 @@ class TestCountLabelWidget : public QObject
     }
 
 private slots:
+    // Every case both ways a new count can be painted.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("straightAway");
+        QTest::newRow("drawn straight away") << true;
+        QTest::newRow("through paintEvent") << false;
+    }
+
     void init()
     {
+        QFETCH_GLOBAL(bool, straightAway);
+        ui::CountLabelWidget::setDrawnStraightAway(straightAway);
         shared() = SharedState{};
         dialog_ = new DlgWorking;
         ui::stopTimers(dialog_);

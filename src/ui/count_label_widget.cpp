@@ -195,35 +195,24 @@ void CountLabelWidget::draw(QPainter &painter, const QRect &area)
     painter.drawGlyphRun(QPointF(left, room.top() + ascent_), run);
 }
 
-void CountLabelWidget::changeEvent(QEvent *event)
+bool CountLabelWidget::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::FontChange:
         digitsKnown_ = false;
-        forgetBackdrop();
-        break;
+        [[fallthrough]];
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
     case QEvent::EnabledChange:
     case QEvent::ActivationChange:
-        forgetBackdrop();
+    case QEvent::Resize:
+    case QEvent::Move:
+        forgetBackdrop();   // what lies under it, or how it looks, may differ
         break;
     default:
         break;
     }
-    QLabel::changeEvent(event);
-}
-
-void CountLabelWidget::resizeEvent(QResizeEvent *event)
-{
-    forgetBackdrop();
-    QLabel::resizeEvent(event);
-}
-
-void CountLabelWidget::moveEvent(QMoveEvent *event)
-{
-    forgetBackdrop();
-    QLabel::moveEvent(event);
+    return QLabel::event(event);
 }
 
 } // namespace ui
