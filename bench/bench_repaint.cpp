@@ -20,6 +20,7 @@
 #include "dlg_working.h"
 #include "gui_bench.h"
 #include "names.h"
+#include "no_window.h"
 #include "reading_loop.h"
 #include "shared_state.h"
 #include "shown_count_label.h"
@@ -96,15 +97,7 @@ int distinctPictures(const QProgressBar &like, int min, int max)
 void BM_FilterPaints(benchmark::State &state)
 {
     // The token table as reading text (a) leaves it.
-    struct Counting : ReadingWindow
-    {
-        MemoryCountLabel lines, strings, sitez;
-        CountLabel &TotalLines() override { return lines; }
-        CountLabel &TotalStrings() override { return strings; }
-        CountLabel &TotalSitez() override { return sitez; }
-        void repaintNow() override {}
-        void yield() override {}
-    } counting;
+    NoWindow counting;
     shared() = SharedState{};
     ReadingLoop(textFile(addressText()), counting);
     DlgWorking *working = idleDialog();

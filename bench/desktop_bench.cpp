@@ -35,6 +35,7 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
+#include "no_window.h"
 #include "reading_loop.h"
 #include "shared_state.h"
 #include "texts.h"
@@ -55,17 +56,7 @@ constexpr char Title[] = "-= qUaRVeL =-";
 // What the program lists for a file, by its own reading loop and filter pass.
 QString expectedList(const QString &path)
 {
-    struct Window : ReadingWindow, ProgressSink
-    {
-        MemoryCountLabel lines, strings, sitez;
-        CountLabel &TotalLines() override { return lines; }
-        CountLabel &TotalStrings() override { return strings; }
-        CountLabel &TotalSitez() override { return sitez; }
-        void repaintNow() override {}
-        void yield() override {}
-        void setRange(int, int) override {}
-        void setValue(int) override {}
-    } window;
+    NoWindow window;
     shared() = SharedState{};
     ReadingLoop(path, window);
     QStringList found = FilterPass(countValue(window.sitez.caption()), window);

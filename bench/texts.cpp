@@ -82,12 +82,12 @@ QStringList megabyteText()
 {
     Lcg rng;
     QStringList lines;
-    for (int i = 0; i < 800; ++i) {
-        const QString last = host(rng, i);
+    for (int i = 0; i < 400; ++i) {
+        const QString site = host(rng, i);
         QString line;
-        while (line.size() < 1310 - last.size() - 1)
+        while (line.size() < 2620 - site.size() - 8)
             line += word(rng) + u' ';
-        lines << line + last;
+        lines << line + site + u' ' + word(rng);
     }
     return lines;
 }

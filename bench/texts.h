@@ -11,8 +11,9 @@
 // overflowing it and the filter pass examines every slot.
 QStringList addressText();
 
-// 800 lines of about 1.3 KB of words, each ending in a host name: 1 MB that
-// fills the token table to its last slot, one URL a line.
+// 400 lines of about 2.6 KB of words, each with a host name stored just
+// before its last word: 1 MB that fills the token table to its last slot
+// (the host and the last word of each line), one URL a line.
 QStringList megabyteText();
 
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
