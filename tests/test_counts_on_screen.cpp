@@ -19,12 +19,16 @@ const char *const Counts[] = {name::TotalLines, name::TotalStrings, name::TotalS
 QString differences(QWidget *dialog)
 {
     const QImage shown = onScreen(dialog);
+    const qreal ratio = dialog->devicePixelRatioF();   // the X server counts device pixels
     QString found;
     for (const char *count : Counts) {
         auto *label = dialog->findChild<QLabel *>(QString::fromUtf8(count));
         const QRect spot(label->mapTo(dialog, QPoint()), label->size());
-        const QImage held = dialog->grab(spot).toImage().convertToFormat(QImage::Format_RGB32);
-        if (shown.copy(spot) != held)
+        QImage held = dialog->grab(spot).toImage().convertToFormat(QImage::Format_RGB32);
+        held.setDevicePixelRatio(1);
+        QImage there = shown.copy(QRect((QPointF(spot.topLeft()) * ratio).toPoint(), held.size()));
+        there.setDevicePixelRatio(1);
+        if (there != held)
             found += QStringLiteral("%1 holds \"%2\" but shows otherwise; ").arg(count, label->text());
     }
     return found;
