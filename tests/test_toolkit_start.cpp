@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     const QString opener = dir.filePath(QStringLiteral("xdg-open"));
     const QString seen = dir.filePath(QStringLiteral("environment"));
     QFile script(opener);
-    script.open(QIODevice::WriteOnly);
+    check(script.open(QIODevice::WriteOnly), "the stand-in opener can be written");
     script.write(QStringLiteral("#!/bin/sh\nenv > '%1.part' && mv '%1.part' '%1'\n").arg(seen).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -54,7 +54,7 @@ bool send(Unsent &entry)
     const QRect area = entry.area;
     entry.area = QRect();
     QBackingStore *store = window ? window->backingStore() : nullptr;
-    if (!store || area.isEmpty() || !window->isVisible() || !window->windowHandle())
+    if (!store || area.isEmpty() || !window->isVisible() || !window->updatesEnabled() || !window->windowHandle())
         return false;
     store->flush(area, window->windowHandle());
     return true;
@@ -87,7 +87,10 @@ void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
     QBackingStore *store = top->backingStore();
     const QWindow *handle = top->windowHandle();
     const QRect spot = QRect(control->mapTo(top, area.topLeft()), area.size()) & top->rect();
-    if (!store || !handle || !handle->isExposed() || !control->isVisible() || store->size() != top->size()) {
+    // A window that may not be drawn now (updates off) is painted whole
+    // when it may again.
+    if (!store || !handle || !handle->isExposed() || !top->updatesEnabled() || !control->isVisible()
+        || store->size() != top->size()) {
         control->update(area);
         return;
     }
