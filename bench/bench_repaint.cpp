@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
+
 #include "count_label.h"
 #include "count_label_widget.h"
 #include "dlg_filter.h"
@@ -45,11 +47,31 @@ void BM_RepaintNow(benchmark::State &state)
     afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
 }
 
-void BM_RepaintNowThroughPaintEvent(benchmark::State &state)
+// The count label's two ways of painting a new count, one after the other
+// in turn, so that both see the same machine: drawn straight into the
+// window, and through paintEvent. Each one's time per count is a counter.
+void BM_RepaintNowBothWays(benchmark::State &state)
 {
-    ui::CountLabelWidget::setDrawnStraightAway(false);
-    afterOneCount(state, [](DlgWorking *d) { d->repaintNow(); });
+    using Clock = std::chrono::steady_clock;
+    DlgWorking *dialog = idleDialog();
+    ShownCountLabel label(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
+    int count = 0;
+    Clock::duration ways[2] = {};
+    for (auto _ : state) {
+        for (int way = 0; way < 2; ++way) {
+            ui::CountLabelWidget::setDrawnStraightAway(way == 0);
+            const Clock::time_point start = Clock::now();
+            label.setCaption(countText(++count));
+            dialog->repaintNow();
+            ways[way] += Clock::now() - start;
+        }
+    }
     ui::CountLabelWidget::setDrawnStraightAway(true);
+    const auto us = [&state](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / double(state.iterations());
+    };
+    state.counters["straight_us"] = us(ways[0]);
+    state.counters["paint_event_us"] = us(ways[1]);
 }
 
 void BM_RepaintFull(benchmark::State &state)
@@ -131,6 +153,6 @@ void BM_FilterPaints(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RepaintNow)->Name("repaint/now")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_RepaintNowThroughPaintEvent)->Name("repaint/now_paint_event")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RepaintNowBothWays)->Name("repaint/both_ways")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RepaintFull)->Name("repaint/full")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FilterPaints)->Name("filter/pbFilter")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -21,10 +21,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dlg_working.h"
@@ -44,9 +46,12 @@ constexpr char FontFlag[] = "--font=";
 constexpr char PlatformsFlag[] = "--platforms=";
 
 // The fonts the count labels are measured under: the first for every
-// benchmark, the second for those of the count labels.
+// benchmark; then the count labels' benchmarks under each, the fonts taking
+// turns for a few rounds, so that a machine busier at one moment than at
+// another weighs on both alike.
 const char *const Fonts[] = {"DejaVu Sans", "Noto Sans"};
-constexpr char CountLabelBenchmarks[] = "^repaint/|^reading/dlgWorking|^reading/separators_line";
+constexpr char CountLabelBenchmarks[] = "^repaint/now|^repaint/both_ways|^reading/dlgWorking|^reading/separators_line";
+constexpr int FontRounds = 3;
 
 // A fontconfig set-up that puts the font before every family asked for.
 QString fontConfig(const QString &folder, const QString &font)
@@ -115,12 +120,43 @@ Figures readFigures(const QString &path)
     return figures;
 }
 
+// Each figure's median over several runs.
+Figures medians(const std::vector<Figures> &runs)
+{
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? NAN : v[v.size() / 2];
+    };
+    Figures out;
+    if (runs.empty())
+        return out;
+    for (const auto &[name, first] : runs.front()) {
+        std::vector<double> times;
+        for (const Figures &f : runs)
+            if (auto it = f.find(name); it != f.end())
+                times.push_back(it->second.ns);
+        out[name].ns = median(times);
+        for (const auto &[key, value] : first.counters) {
+            std::vector<double> values;
+            for (const Figures &f : runs)
+                if (auto it = f.find(name); it != f.end() && it->second.counters.count(key))
+                    values.push_back(it->second.counters.at(key));
+            out[name].counters[key] = median(values);
+        }
+    }
+    return out;
+}
+
 // The table: one column per platform, then the goal and whether it is met.
 class Table
 {
 public:
-    Table(const Figures &offscreen, const Figures &xcb, const Figures &notoOffscreen, const Figures &notoXcb)
-        : off_(offscreen), xcb_(xcb), notoOff_(notoOffscreen), notoXcb_(notoXcb) {}
+    // Every benchmark under the first font, and the count labels' under
+    // each font, taking turns.
+    Table(const Figures &offscreen, const Figures &xcb, const Figures &dejaVuOffscreen, const Figures &dejaVuXcb,
+          const Figures &notoOffscreen, const Figures &notoXcb)
+        : off_(offscreen), xcb_(xcb), dejaVuOff_(dejaVuOffscreen), dejaVuXcb_(dejaVuXcb), notoOff_(notoOffscreen),
+          notoXcb_(notoXcb) {}
 
     void print() const
     {
@@ -164,11 +200,13 @@ public:
         row("full repaint, us", full(off_), full(xcb_));
         ratioRow("    ratio now/full", now, full, "<= 0.1", 0.1);
         row("    ratio xcb/offscreen", NAN, now(xcb_) / now(off_), "<= 2", Judge::Xcb, now(xcb_) / now(off_) <= 2);
-        const auto viaPaintEvent = [](const Figures &f) { return ns(f, "repaint/now_paint_event") / 1e3; };
-        row("the same through paintEvent, us", viaPaintEvent(off_), viaPaintEvent(xcb_));
-        row("    what drawing straight away saves", 1 - now(off_) / viaPaintEvent(off_),
-            1 - now(xcb_) / viaPaintEvent(xcb_), ">= 0.2", Judge::Both,
-            1 - now(off_) / viaPaintEvent(off_) >= 0.2 && 1 - now(xcb_) / viaPaintEvent(xcb_) >= 0.2);
+        const auto straight = [](const Figures &f) { return counter(f, "repaint/both_ways", "straight_us"); };
+        const auto viaPaintEvent = [](const Figures &f) { return counter(f, "repaint/both_ways", "paint_event_us"); };
+        const auto saves = [&](const Figures &f) { return 1 - straight(f) / viaPaintEvent(f); };
+        row("a count drawn straight away, us*", straight(off_), straight(xcb_));
+        row("    the same through paintEvent, us*", viaPaintEvent(off_), viaPaintEvent(xcb_));
+        row("    what drawing straight away saves", saves(off_), saves(xcb_), ">= 0.2", Judge::Both,
+            saves(off_) >= 0.2 && saves(xcb_) >= 0.2);
 
         heading("The filter pass of text (a): paints of pbFilter");
         const auto paints = [](const Figures &f) { return counter(f, "filter/pbFilter", "paints"); };
@@ -196,20 +234,27 @@ public:
         row("a line of separators, us/char", line(off_, "reading/separators_line"),
             line(xcb_, "reading/separators_line"), "<= 2", Judge::Xcb, line(xcb_, "reading/separators_line") <= 2);
 
-        heading("Count labels under two fonts (the rows above: DejaVu Sans)");
-        row("repaint-now under Noto Sans, us", now(notoOff_), now(notoXcb_));
-        row("    through paintEvent, us", viaPaintEvent(notoOff_), viaPaintEvent(notoXcb_));
-        row("    what drawing straight away saves", 1 - now(notoOff_) / viaPaintEvent(notoOff_),
-            1 - now(notoXcb_) / viaPaintEvent(notoXcb_), ">= 0.2", Judge::Both,
-            1 - now(notoOff_) / viaPaintEvent(notoOff_) >= 0.2 && 1 - now(notoXcb_) / viaPaintEvent(notoXcb_) >= 0.2);
-        row("    ratio Noto Sans/DejaVu Sans", now(notoOff_) / now(off_), now(notoXcb_) / now(xcb_), "<= 1.3",
-            Judge::Both, now(notoOff_) / now(off_) <= 1.3 && now(notoXcb_) / now(xcb_) <= 1.3);
-        row("reading (a) under Noto Sans, ms", reading(notoOff_), reading(notoXcb_));
-        row("    ratio Noto Sans/DejaVu Sans", reading(notoOff_) / reading(off_), reading(notoXcb_) / reading(xcb_));
-        row("a line of separators under Noto Sans, us/char", line(notoOff_, "reading/separators_line"),
-            line(notoXcb_, "reading/separators_line"));
+        heading("Count labels under two fonts, taking turns");
+        for (auto [font, off, xcb] : {std::tuple{Fonts[0], &dejaVuOff_, &dejaVuXcb_},
+                                      std::tuple{Fonts[1], &notoOff_, &notoXcb_}}) {
+            std::printf("  %s\n", font);
+            row("  repaint-now, us", now(*off), now(*xcb));
+            row("  a count drawn straight away, us*", straight(*off), straight(*xcb));
+            row("      the same through paintEvent, us*", viaPaintEvent(*off), viaPaintEvent(*xcb));
+            row("      what drawing straight away saves", saves(*off), saves(*xcb), ">= 0.2", Judge::Both,
+                saves(*off) >= 0.2 && saves(*xcb) >= 0.2);
+            row("  reading (a), ms", reading(*off), reading(*xcb));
+            row("  a line of separators, us/char", line(*off, "reading/separators_line"),
+                line(*xcb, "reading/separators_line"));
+        }
+        const auto notoOverDejaVu = [](double noto, double dejaVu) { return noto / dejaVu; };
+        row("  repaint-now, Noto Sans/DejaVu Sans", notoOverDejaVu(now(notoOff_), now(dejaVuOff_)),
+            notoOverDejaVu(now(notoXcb_), now(dejaVuXcb_)), "<= 1.3", Judge::Both,
+            now(notoOff_) / now(dejaVuOff_) <= 1.3 && now(notoXcb_) / now(dejaVuXcb_) <= 1.3);
+        row("  reading (a), Noto Sans/DejaVu Sans", notoOverDejaVu(reading(notoOff_), reading(dejaVuOff_)),
+            notoOverDejaVu(reading(notoXcb_), reading(dejaVuXcb_)));
         std::printf("* a full pass of the event loop at every yield, as the yield did before it could tell\n"
-                    "  that nothing is pending\n");
+                    "  that nothing is pending; or, for a count, the two ways in turn, count after count\n");
     }
 
 private:
@@ -273,6 +318,8 @@ private:
 
     const Figures &off_;
     const Figures &xcb_;
+    const Figures &dejaVuOff_;
+    const Figures &dejaVuXcb_;
     const Figures &notoOff_;
     const Figures &notoXcb_;
 };
@@ -295,49 +342,62 @@ int runPlatforms(int argc, char **argv)
     }
 
     QTemporaryDir out;
-    std::map<QString, Figures> figures;
     bool failed = false;
-    for (const char *font : Fonts) {
-        const bool first = font == Fonts[0];
-        const QString config = fontConfig(out.path(), QString::fromLatin1(font));
+    int runs = 0;
+    // One run of this program on a platform under a font.
+    const auto runChild = [&](const QString &platform, const char *font, const QStringList &extra) {
+        std::printf("\n=== %s, %s ===\n", qPrintable(platform), font);
+        std::fflush(stdout);
+        const QString json = out.filePath(QStringLiteral("run-%1.json").arg(++runs));
+        QStringList args = passOn;
+        args << QLatin1String(OnFlag) + platform << QLatin1String(FontFlag) + QString::fromLatin1(font)
+             << QStringLiteral("--benchmark_out=") + json << QStringLiteral("--benchmark_out_format=json") << extra;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig(out.path(), QString::fromLatin1(font)));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), args);
+        child.waitForFinished(-1);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            std::fprintf(stderr, "quarvel_bench: the %s run under %s failed\n", qPrintable(platform), font);
+            failed = true;
+            return Figures();
+        }
+        return readFigures(json);
+    };
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && platforms.contains(QLatin1String("xcb"))) {
+        std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
+        platforms.removeAll(QStringLiteral("xcb"));
+    }
+
+    std::map<QString, Figures> all;
+    for (const QString &platform : platforms) {
+        QStringList extra;
+        if (platform != QLatin1String("offscreen") && !filtered)
+            extra << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
+        all[platform] = runChild(platform, Fonts[0], extra);
+    }
+    std::map<QString, std::vector<Figures>> byFont;
+    for (int round = 0; round < FontRounds && !filtered; ++round) {
         for (const QString &platform : platforms) {
-            if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-                if (first)
-                    std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
-                continue;
+            for (const char *font : Fonts) {
+                byFont[platform + u'/' + QString::fromLatin1(font)].push_back(runChild(
+                    platform, font,
+                    {QStringLiteral("--benchmark_filter=") + QLatin1String(CountLabelBenchmarks),
+                     QStringLiteral("--benchmark_repetitions=1")}));
             }
-            const QString key = platform + u'/' + QString::fromLatin1(font);
-            std::printf("\n=== %s, %s ===\n", qPrintable(platform), font);
-            std::fflush(stdout);
-            const QString json = out.filePath(QString(key).replace(u'/', u'_').replace(u' ', u'_') + ".json");
-            QStringList args = passOn;
-            args << QLatin1String(OnFlag) + platform << QLatin1String(FontFlag) + QString::fromLatin1(font)
-                 << QStringLiteral("--benchmark_out=") + json << QStringLiteral("--benchmark_out_format=json");
-            if (!first && !filtered)
-                args << QStringLiteral("--benchmark_filter=") + QLatin1String(CountLabelBenchmarks);
-            else if (platform != QLatin1String("offscreen") && !filtered)
-                args << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
-            else if (!first)
-                continue;   // a filter of the caller's own: once, under the first font
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(), args);
-            child.waitForFinished(-1);
-            if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-                std::fprintf(stderr, "quarvel_bench: the %s run failed\n", qPrintable(key));
-                failed = true;
-                continue;
-            }
-            figures[key] = readFigures(json);
         }
     }
-    const auto of = [&figures](const char *platform, const char *font) {
-        return figures[QString::fromLatin1(platform) + u'/' + QString::fromLatin1(font)];
+    std::map<QString, Figures> fonts;
+    for (const auto &[key, runsOf] : byFont)
+        fonts[key] = medians(runsOf);
+    const auto of = [&fonts](const char *platform, const char *font) {
+        return fonts[QString::fromLatin1(platform) + u'/' + QString::fromLatin1(font)];
     };
-    Table(of("offscreen", Fonts[0]), of("xcb", Fonts[0]), of("offscreen", Fonts[1]), of("xcb", Fonts[1])).print();
+    Table(all[QStringLiteral("offscreen")], all[QStringLiteral("xcb")], of("offscreen", Fonts[0]), of("xcb", Fonts[0]),
+          of("offscreen", Fonts[1]), of("xcb", Fonts[1]))
+        .print();
     return failed ? 1 : 0;
 }
 
