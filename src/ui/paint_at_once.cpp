@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
@@ -33,19 +34,24 @@ struct Pace
     QTimer sendLater;   // when something painted would otherwise wait past the interval
 };
 
+Pace *made = nullptr;   // while the application lives
+
 Pace &pace()
 {
-    static Pace *p = [] {
-        auto *made = new Pace;   // lives as long as the program
-        made->sendLater.setSingleShot(true);
-        made->sendLater.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&made->sendLater, &QTimer::timeout, [] { sendPainted(); });
-        // Nothing painted is left unsent while the program sits waiting.
-        if (auto *dispatcher = QAbstractEventDispatcher::instance())
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { sendPainted(); });
-        return made;
-    }();
-    return *p;
+    if (made)
+        return *made;
+    made = new Pace;
+    qAddPostRoutine([] {   // goes with the application, as its timer must
+        delete made;
+        made = nullptr;
+    });
+    made->sendLater.setSingleShot(true);
+    made->sendLater.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&made->sendLater, &QTimer::timeout, [] { sendPainted(); });
+    // Nothing painted is left unsent while the program sits waiting.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { sendPainted(); });
+    return *made;
 }
 
 bool send(Unsent &entry)
