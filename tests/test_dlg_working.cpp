@@ -3,7 +3,6 @@
 #include "shared_state.h"
 
 #include <QAccessible>
-#include <QStyleOptionGroupBox>
 
 #include <unistd.h>
 
@@ -93,9 +92,9 @@ private slots:
         row("Label1", "QLabel", {405, 360, 1095, 240}, "Analyzed lines:", title);
         row("Label2", "QLabel", {405, 960, 1050, 240}, "Possible Sitez:", title);
         row("Label3", "QLabel", {405, 660, 1155, 240}, "Possible strings:", title);
-        row(name::TotalLines, "ui::DigitLabel", {1680, 360, 585, 195}, "0", title, true);
-        row(name::TotalStrings, "ui::DigitLabel", {1680, 660, 585, 195}, "0", title, true);
-        row(name::TotalSitez, "ui::DigitLabel", {1680, 960, 585, 195}, "0", title, true);
+        row(name::TotalLines, "ui::CountLabelWidget", {1680, 360, 585, 195}, "0", title, true);
+        row(name::TotalStrings, "ui::CountLabelWidget", {1680, 660, 585, 195}, "0", title, true);
+        row(name::TotalSitez, "ui::CountLabelWidget", {1680, 960, 585, 195}, "0", title, true);
     }
 
     void design()
@@ -255,7 +254,7 @@ private slots:
         ui::stopTimers(dialog);
         auto *shown = dialog->findChild<QLabel *>(label);
         const QRect before = shown->geometry();
-        LabelCount counted(shown);
+        ShownCountLabel counted(shown);
         for (QString digits = "9"; digits.size() < count.size(); digits += '9')
             counted.setCaption(digits);   // the count rises digit by digit
         counted.setCaption(count);
@@ -267,45 +266,6 @@ private slots:
             const auto *other = qobject_cast<const QLabel *>(child);
             if (other && other != shown)
                 QVERIFY2(!other->geometry().intersects(shown->geometry()), qPrintable(other->objectName()));
-        }
-        delete dialog;
-    }
-
-    // A frame that paints from a picture of itself shows its title as a
-    // plain group box in the same font does, not cut off.
-    void frameTitlesWhole_data()
-    {
-        QTest::addColumn<QString>("frame");
-        for (const char *frame : {"frmFileInfo", "frmTitle", "frmPerformance"})
-            QTest::newRow(frame) << frame;
-    }
-
-    void frameTitlesWhole()
-    {
-        QFETCH(QString, frame);
-        auto *dialog = new DlgWorking;
-        ui::stopTimers(dialog);
-        auto *drawn = dialog->findChild<QGroupBox *>(frame);
-        QWidget holder;   // so that neither grab draws a window background
-        QGroupBox plain(drawn->title(), &holder);
-        plain.setFont(drawn->font());
-        plain.resize(drawn->size());
-        QStyleOptionGroupBox option;
-        option.initFrom(&plain);
-        option.text = plain.title();
-        option.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
-        const QImage got = drawn->grab(title).toImage(), want = plain.grab(title).toImage();
-        QCOMPARE(got.size(), want.size());
-        // The picture's text is blended twice (onto the picture, then onto the
-        // window), so an edge pixel may round one step the other way.
-        for (int y = 0; y < want.height(); ++y) {
-            for (int x = 0; x < want.width(); ++x) {
-                const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
-                const int off = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
-                                     qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
-                QVERIFY2(off <= 1, qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
-            }
         }
         delete dialog;
     }
@@ -330,7 +290,7 @@ private slots:
         auto *shown = dialog->findChild<QLabel *>(label);
         QAccessibleInterface *told = QAccessible::queryAccessibleInterface(shown);
         QCOMPARE(told->text(QAccessible::Name), spoken + "0");
-        LabelCount(shown).setCaption(QStringLiteral("1234"));
+        ShownCountLabel(shown).setCaption(QStringLiteral("1234"));
         QCOMPARE(told->text(QAccessible::Name), spoken + "1234");
         QCOMPARE(shown->text(), QStringLiteral("1234"));   // the caption itself stays the number
         delete dialog;

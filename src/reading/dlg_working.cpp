@@ -49,13 +49,13 @@ DlgWorking::DlgWorking()
         {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   "Analyzed lines",   None, "frmTitle"},
         {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   "Possible sites",   None, "frmTitle"},
         {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", "Possible strings", None, "frmTitle"},
-        {Kind::Count, name::TotalLines,   1680, 360, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalLines)},
-        {Kind::Count, name::TotalStrings, 1680, 660, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalStrings)},
-        {Kind::Count, name::TotalSitez,   1680, 960, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalSitez)},
+        {Kind::CountLabel, name::TotalLines,   1680, 360, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalLines)},
+        {Kind::CountLabel, name::TotalStrings, 1680, 660, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalStrings)},
+        {Kind::CountLabel, name::TotalSitez,   1680, 960, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalSitez)},
     });
-    totalLines_ = LabelCount(TotalLines);
-    totalStrings_ = LabelCount(TotalStrings);
-    totalSitez_ = LabelCount(TotalSitez);
+    totalLines_ = ShownCountLabel(TotalLines);
+    totalStrings_ = ShownCountLabel(TotalStrings);
+    totalSitez_ = ShownCountLabel(TotalSitez);
 
     // Both timers run from the moment the dialog exists.
     PerformanceMeter = addTimer(this, name::PerformanceMeter, 1000, [this] { PerformanceMeter_Timer(); });
@@ -93,7 +93,7 @@ void DlgWorking::EventStarter_Timer()
 
 void DlgWorking::PerformanceMeter_Timer()
 {
-    LabelCount lpsCount(lps), spsCount(sps), zpsCount(zps), seconds(TimeEleapsed);
+    ShownCountLabel lpsCount(lps), spsCount(sps), zpsCount(zps), seconds(TimeEleapsed);
     MeterLabels labels{totalLines_, totalStrings_, totalSitez_, lpsCount, spsCount, zpsCount, seconds};
     PerformanceMeterTick(labels);
 }

@@ -3,13 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStylePainter>
-#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,7 +11,7 @@
 #include <QPushButton>
 
 #include "accessible.h"
-#include "digit_label.h"
+#include "count_label_widget.h"
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -26,45 +20,6 @@
 namespace ui {
 
 namespace {
-
-// A frame that draws itself once and then copies from that picture. Count
-// labels on it are transparent, so every change of a count repaints the frame
-// under the label; the style's frame drawing costs far more than the label.
-// The picture is transparent wherever the frame draws nothing, so what lies
-// under the frame still shows through.
-class Frame : public QGroupBox
-{
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const qreal ratio = devicePixelRatioF();
-        if (picture_.isNull() || picture_.size() != size() * ratio) {
-            picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            picture_.setDevicePixelRatio(ratio);
-            picture_.fill(Qt::transparent);
-            QStylePainter painter(&picture_, this);   // the frame's own palette and style
-            painter.setFont(font());   // a painter on a picture starts with the program's font, not the window's
-            QStyleOptionGroupBox option;
-            initStyleOption(&option);
-            painter.drawComplexControl(QStyle::CC_GroupBox, option);
-        }
-        QPainter painter(this);
-        const QRect area = event->rect();
-        painter.drawImage(area, picture_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        picture_ = QImage();   // title, font, palette, style or state changed
-        QGroupBox::changeEvent(event);
-    }
-
-private:
-    QImage picture_;
-};
 
 // Alt with a letter is an access key or nothing: it never types the letter.
 class TextBox : public QLineEdit
@@ -130,8 +85,8 @@ QWidget *make(const Control &row, QWidget *parent)
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
     }
-    case Kind::Count: {
-        auto *label = new DigitLabel(parent);
+    case Kind::CountLabel: {
+        auto *label = new CountLabelWidget(parent);
         label->setText(caption);
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
@@ -153,7 +108,7 @@ QWidget *make(const Control &row, QWidget *parent)
         return list;
     }
     case Kind::Frame:
-        return new Frame(caption, parent);
+        return new QGroupBox(caption, parent);
     case Kind::ProgressBar: {
         auto *bar = new QProgressBar(parent);
         bar->setTextVisible(false);
@@ -206,7 +161,7 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         w->setObjectName(QString::fromUtf8(row.name));
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
         // A count's new caption then asks its frame for no new layout.
-        if (row.kind == Kind::Count)
+        if (row.kind == Kind::CountLabel)
             w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
@@ -236,8 +191,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
 void setWholeText(QLabel *label, const QString &text)
 {
     const qsizetype before = label->text().size();
-    if (auto *count = qobject_cast<DigitLabel *>(label))
-        count->setCaption(text);   // on screen at once, nothing queued
+    if (auto *count = qobject_cast<CountLabelWidget *>(label))
+        count->setCaption(text);   // painted at once, nothing queued
     else {
         label->setText(text);      // shown when the event loop next paints
         speakCaption(label, text);

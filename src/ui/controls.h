@@ -14,7 +14,7 @@ namespace ui {
 
 enum class Kind {
     Label,        // QLabel
-    Count,        // DigitLabel: a label that shows a count
+    CountLabel,   // CountLabelWidget: a label that shows a count
     TextBox,      // QLineEdit; Alt with a letter types nothing
     Button,       // QPushButton, never a default button; Enter or Space presses it
     SortedList,   // QListWidget that keeps its items sorted

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "accessible.h"
+#include "paint_at_once.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -257,8 +258,9 @@ void Form::centre(qint32 halfWidth, qint32 halfHeight, double extraTop)
 
 void Form::repaintNow()
 {
-    // Paints just the parts marked dirty since the last paint, then flushes
-    // them to the screen, before returning.
+    // Count labels and the progress bar have painted their changes already
+    // (paint_at_once.h); the toolkit paints whatever else was marked dirty
+    // since the last paint, a plain label's new text, and shows it.
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &request);
 }
@@ -269,6 +271,7 @@ void Form::unload()
         return;
     unloaded_ = true;
     hadFocus_ = QApplication::activeWindow() != nullptr;
+    sendPainted(this);   // its last picture is on screen as it goes
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -367,6 +370,7 @@ void showModal(Form *form, QWidget *opener)
             }
         }
         form->setWindowModality(here ? Qt::ApplicationModal : Qt::NonModal);
+        sendPainted();   // what the windows behind it show is up to date
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
@@ -453,6 +457,7 @@ void showMessage(QWidget *over, const QString &text)
     const QPointF centre = form && form->centre_ ? *form->centre_ : QPointF(screenWidthTwips(), screenHeightTwips()) / 2;
     CentredBox box(title, text, over, QPointF(exactPixels(centre.x()), exactPixels(centre.y())));
     box.setObjectName(QStringLiteral("message"));
+    sendPainted();
     if (userHere()) {
         box.exec();
         return;
