@@ -50,7 +50,6 @@ int main(int argc, char *argv[])
     ui::prepareToolkit(display.platform);
     ui::watchToolkitStart(toolkitCannotStart);
     QApplication app(toolkitArgc, toolkitArgv);
-    ui::toolkitStarted();
     ui::useToolkitLanguage();
     // Every window carries the one icon, message boxes too.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel.ico")));
@@ -58,5 +57,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(QUARVEL_APP_ID));
     auto *window = new Quarvel;
     window->show();
+    ui::toolkitStartedOnceShown(window);
     return app.exec();
 }
