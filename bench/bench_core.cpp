@@ -8,26 +8,13 @@
 
 #include "count_label.h"
 #include "filter_pass.h"
+#include "no_window.h"
 #include "reading_loop.h"
 #include "reference_loop.h"
 #include "shared_state.h"
 #include "texts.h"
 
 namespace {
-
-struct NoWindow : ReadingWindow, ProgressSink
-{
-    CountCaption lines, strings, sitez;
-
-    CountLabel &TotalLines() override { return lines; }
-    CountLabel &TotalStrings() override { return strings; }
-    CountLabel &TotalSitez() override { return sitez; }
-    void repaintNow() override {}
-    void yield() override {}
-
-    void setRange(int, int) override {}
-    void setValue(int) override {}
-};
 
 bool coreLoop(const QString &path, NoWindow &window)
 {

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -20,7 +21,7 @@
 #include "dlg_working.h"
 #include "event_pump.h"
 #include "gui_bench.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "main_window.h"
 #include "names.h"
 #include "reading_loop.h"
@@ -31,12 +32,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Stops at the moment the dialog hands over to the filter dialog: showing
-// that one modally blocks this one. Installed on every run alike.
+// Stops at the moment the dialog hands over to the filter dialog: as that
+// one is shown. Installed on every run alike.
 class Stopwatch : public QObject
 {
 public:
-    explicit Stopwatch(QObject *dialog) { dialog->installEventFilter(this); }
+    Stopwatch() { qApp->installEventFilter(this); }
+    ~Stopwatch() override { qApp->removeEventFilter(this); }
     void start() { start_ = Clock::now(); }
     void stop()
     {
@@ -48,13 +50,12 @@ public:
     bool stopped() const { return stopped_; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowBlocked && !stopped_) {
+        if (event->type() == QEvent::Show && !stopped_ && object->objectName() == QLatin1String(name::dlgFilter)) {
             stop();
             // The filter pass follows untimed; no need to wait out its start.
-            if (auto *filter = ui::form(QString(name::dlgFilter)))
-                filter->findChild<QTimer *>(QString(name::EventStarter))->start(0);
+            static_cast<QWidget *>(object)->findChild<QTimer *>(QString(name::EventStarter))->start(0);
         }
         return false;
     }
@@ -75,7 +76,7 @@ Calls callsOfAddressText()
 {
     struct Counting : ReadingWindow
     {
-        CountCaption lines, strings, sitez;
+        MemoryCountLabel lines, strings, sitez;
         Calls calls;
         CountLabel &TotalLines() override { return lines; }
         CountLabel &TotalStrings() override { return strings; }
@@ -112,7 +113,7 @@ void readFile(benchmark::State &state, const QString &path, const QStringList &l
     for (auto _ : state) {
         resetBetweenRuns(path);
         DlgWorking *dialog = newDialog();
-        Stopwatch watch(dialog);
+        Stopwatch watch;
         QTimer::singleShot(0, dialog, [&] {
             watch.start();
             dialog->EventStarter_Timer();
@@ -135,7 +136,7 @@ void inModalDialog(benchmark::State &state, Body body)
     for (auto _ : state) {
         resetBetweenRuns(QString());
         DlgWorking *dialog = newDialog();
-        Stopwatch watch(dialog);
+        Stopwatch watch;
         QTimer::singleShot(0, dialog, [&] {
             watch.start();
             body(dialog);
@@ -170,7 +171,7 @@ void BM_ReadingFloor(benchmark::State &state)
     inModalDialog(state, [](DlgWorking *dialog) {
         // Each repaint-now shows one count that changed, as every one in the
         // run does: the floor is what showing the counts costs.
-        LabelCount count(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
+        ShownCountLabel count(dialog->findChild<QLabel *>(QString(name::TotalStrings)));
         qint64 repainted = 0;
         for (qint64 i = 1; i <= calls.yields; ++i) {
             ui::yield();

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // two of its turns, which is how long a real window would stay frozen.
 struct Window : ReadingWindow
 {
-    CountCaption lines, strings, sitez;
+    MemoryCountLabel lines, strings, sitez;
     Clock::time_point last = Clock::now();
     double longestGap = 0;
     CountLabel &TotalLines() override { return lines; }

@@ -1,7 +1,9 @@
 // Runs every benchmark and prints the figures side by side with their goals.
 // A process can use one window platform only, so this program runs itself
-// once per platform: offscreen, then the X server that DISPLAY names (xcb).
-// Each run writes its figures as JSON; this one reads them into one table.
+// once per platform: offscreen, then the X server that DISPLAY names (xcb),
+// all under DejaVu Sans; then the count labels' benchmarks once more on each
+// platform under Noto Sans. The font is chosen through fontconfig. Each run
+// writes its figures as JSON; this one reads them into one table.
 //
 //   quarvel_bench [--platforms=offscreen,xcb] [Google Benchmark flags]
 
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,10 +21,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dlg_working.h"
@@ -37,7 +42,35 @@ DlgWorking *idle = nullptr;
 Quarvel *mainWin = nullptr;
 
 constexpr char OnFlag[] = "--on=";
+constexpr char FontFlag[] = "--font=";
 constexpr char PlatformsFlag[] = "--platforms=";
+
+// The fonts the count labels are measured under: the first for every
+// benchmark; then the count labels' benchmarks under each, the fonts taking
+// turns for a few rounds, so that a machine busier at one moment than at
+// another weighs on both alike.
+const char *const Fonts[] = {"DejaVu Sans", "Noto Sans"};
+constexpr char CountLabelBenchmarks[] = "^repaint/now|^repaint/both_ways|^reading/dlgWorking|^reading/separators_line";
+constexpr int FontRounds = 3;
+
+// A fontconfig set-up that puts the font before every family asked for.
+QString fontConfig(const QString &folder, const QString &font)
+{
+    const QString path = folder + u'/' + QString(font).replace(u' ', u'_') + QStringLiteral(".conf");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QStringLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="pattern">
+    <edit name="family" mode="prepend_first" binding="strong"><string>%1</string></edit>
+  </match>
+</fontconfig>
+)").arg(font).toUtf8());
+    }
+    return path;
+}
 
 // One platform's figures: real time in ns and the counters, by name.
 struct Run
@@ -55,19 +88,28 @@ Figures readFigures(const QString &path)
         return figures;
     const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
     static const std::map<QString, double> toNs{{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
+    // With repetitions, the median of each stands for it.
+    std::map<QString, bool> fromMedian;
     for (const QJsonValue &value : runs) {
         const QJsonObject run = value.toObject();
-        if (run.value("run_type").toString() != "iteration" || run.value("error_occurred").toBool())
+        const bool median = run.value("run_type").toString() == "aggregate"
+            && run.value("aggregate_name").toString() == "median";
+        if ((!median && run.value("run_type").toString() != "iteration") || run.value("error_occurred").toBool())
             continue;
         // Names carry what the run was told ("/real_time", "/iterations:3"):
         // the table knows a benchmark by the name it was given.
-        QStringList parts = run.value("name").toString().split(u'/');
+        QStringList parts = run.value("run_name").toString().split(u'/');
         while (parts.size() > 2)
             parts.removeLast();
-        Run &out = figures[parts.join(u'/')];
+        const QString name = parts.join(u'/');
+        if (fromMedian[name] && !median)
+            continue;
+        fromMedian[name] = median;
+        Run &out = figures[name];
         const auto unit = toNs.find(run.value("time_unit").toString());
         out.ns = run.value("real_time").toDouble() * (unit == toNs.end() ? NAN : unit->second);
-        static const QStringList fixed{"name", "run_name", "run_type", "repetitions", "repetition_index",
+        static const QStringList fixed{"name", "run_name", "run_type", "aggregate_name", "aggregate_unit",
+                                       "repetitions", "repetition_index",
                                        "threads", "iterations", "real_time", "cpu_time", "time_unit", "family_index",
                                        "per_family_instance_index", "error_occurred", "error_message"};
         for (auto it = run.begin(); it != run.end(); ++it) {
@@ -78,11 +120,43 @@ Figures readFigures(const QString &path)
     return figures;
 }
 
+// Each figure's median over several runs.
+Figures medians(const std::vector<Figures> &runs)
+{
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? NAN : v[v.size() / 2];
+    };
+    Figures out;
+    if (runs.empty())
+        return out;
+    for (const auto &[name, first] : runs.front()) {
+        std::vector<double> times;
+        for (const Figures &f : runs)
+            if (auto it = f.find(name); it != f.end())
+                times.push_back(it->second.ns);
+        out[name].ns = median(times);
+        for (const auto &[key, value] : first.counters) {
+            std::vector<double> values;
+            for (const Figures &f : runs)
+                if (auto it = f.find(name); it != f.end() && it->second.counters.count(key))
+                    values.push_back(it->second.counters.at(key));
+            out[name].counters[key] = median(values);
+        }
+    }
+    return out;
+}
+
 // The table: one column per platform, then the goal and whether it is met.
 class Table
 {
 public:
-    Table(const Figures &offscreen, const Figures &xcb) : off_(offscreen), xcb_(xcb) {}
+    // Every benchmark under the first font, and the count labels' under
+    // each font, taking turns.
+    Table(const Figures &offscreen, const Figures &xcb, const Figures &dejaVuOffscreen, const Figures &dejaVuXcb,
+          const Figures &notoOffscreen, const Figures &notoXcb)
+        : off_(offscreen), xcb_(xcb), dejaVuOff_(dejaVuOffscreen), dejaVuXcb_(dejaVuXcb), notoOff_(notoOffscreen),
+          notoXcb_(notoXcb) {}
 
     void print() const
     {
@@ -126,6 +200,20 @@ public:
         row("full repaint, us", full(off_), full(xcb_));
         ratioRow("    ratio now/full", now, full, "<= 0.1", 0.1);
         row("    ratio xcb/offscreen", NAN, now(xcb_) / now(off_), "<= 2", Judge::Xcb, now(xcb_) / now(off_) <= 2);
+        const auto straight = [](const Figures &f) { return counter(f, "repaint/both_ways", "straight_us"); };
+        const auto viaPaintEvent = [](const Figures &f) { return counter(f, "repaint/both_ways", "paint_event_us"); };
+        const auto saves = [&](const Figures &f) { return 1 - straight(f) / viaPaintEvent(f); };
+        row("a count drawn straight away, us*", straight(off_), straight(xcb_));
+        row("    the same through paintEvent, us*", viaPaintEvent(off_), viaPaintEvent(xcb_));
+        row("    what drawing straight away saves", saves(off_), saves(xcb_), ">= 0.2", Judge::Both,
+            saves(off_) >= 0.2 && saves(xcb_) >= 0.2);
+
+        heading("The filter pass of text (a): paints of pbFilter");
+        const auto paints = [](const Figures &f) { return counter(f, "filter/pbFilter", "paints"); };
+        const auto distinct = [](const Figures &f) { return counter(f, "filter/pbFilter", "distinct"); };
+        row("paints", paints(off_), paints(xcb_));
+        row("distinct pictures the bar shows", distinct(off_), distinct(xcb_));
+        ratioRow("    ratio", paints, distinct, "<= 1", 1);
 
         heading("Reading phase in dlgWorking, real file");
         const auto reading = [](const Figures &f) { return ns(f, "reading/dlgWorking") / 1e6; };
@@ -135,6 +223,8 @@ public:
         row("as many bare processEvents() as (a) has chars, ms", passes(off_), passes(xcb_));
         const double rOff = reading(off_) / passes(off_), rXcb = reading(xcb_) / passes(xcb_);
         row("    ratio", rOff, rXcb, "<= 1.0", Judge::Xcb, rXcb <= 1.0);
+        row("    ratio reading (a) xcb/offscreen", NAN, reading(xcb_) / reading(off_), "<= 1.3", Judge::Xcb,
+            reading(xcb_) / reading(off_) <= 1.3);
         row("floor: our yields and repaint-now calls, ms", floor(off_), floor(xcb_));
         ratioRow("    ratio reading/floor", reading, floor, "<= 1.3", 1.3);
         const auto line = [](const Figures &f, const char *name) { return perChar(f, name) / 1e3; };
@@ -142,9 +232,29 @@ public:
         row("a line with a path, us/char", line(off_, "reading/path_line"), line(xcb_, "reading/path_line"));
         row("a line of words, us/char", line(off_, "reading/words_line"), line(xcb_, "reading/words_line"));
         row("a line of separators, us/char", line(off_, "reading/separators_line"),
-            line(xcb_, "reading/separators_line"));
+            line(xcb_, "reading/separators_line"), "<= 2", Judge::Xcb, line(xcb_, "reading/separators_line") <= 2);
+
+        heading("Count labels under two fonts, taking turns");
+        for (auto [font, off, xcb] : {std::tuple{Fonts[0], &dejaVuOff_, &dejaVuXcb_},
+                                      std::tuple{Fonts[1], &notoOff_, &notoXcb_}}) {
+            std::printf("  %s\n", font);
+            row("  repaint-now, us", now(*off), now(*xcb));
+            row("  a count drawn straight away, us*", straight(*off), straight(*xcb));
+            row("      the same through paintEvent, us*", viaPaintEvent(*off), viaPaintEvent(*xcb));
+            row("      what drawing straight away saves", saves(*off), saves(*xcb), ">= 0.2", Judge::Both,
+                saves(*off) >= 0.2 && saves(*xcb) >= 0.2);
+            row("  reading (a), ms", reading(*off), reading(*xcb));
+            row("  a line of separators, us/char", line(*off, "reading/separators_line"),
+                line(*xcb, "reading/separators_line"));
+        }
+        const auto notoOverDejaVu = [](double noto, double dejaVu) { return noto / dejaVu; };
+        row("  repaint-now, Noto Sans/DejaVu Sans", notoOverDejaVu(now(notoOff_), now(dejaVuOff_)),
+            notoOverDejaVu(now(notoXcb_), now(dejaVuXcb_)), "<= 1.3", Judge::Both,
+            now(notoOff_) / now(dejaVuOff_) <= 1.3 && now(notoXcb_) / now(dejaVuXcb_) <= 1.3);
+        row("  reading (a), Noto Sans/DejaVu Sans", notoOverDejaVu(reading(notoOff_), reading(dejaVuOff_)),
+            notoOverDejaVu(reading(notoXcb_), reading(dejaVuXcb_)));
         std::printf("* a full pass of the event loop at every yield, as the yield did before it could tell\n"
-                    "  that nothing is pending\n");
+                    "  that nothing is pending; or, for a count, the two ways in turn, count after count\n");
     }
 
 private:
@@ -183,8 +293,10 @@ private:
         std::printf("  %-48s", what);
         cell(off);
         cell(xcb);
-        const double judged = judge == Judge::Offscreen ? off : xcb;
-        const char *verdict = judge == Judge::None ? "" : std::isnan(judged) ? "n/a" : met ? "PASS" : "MISS";
+        const bool missing = judge == Judge::Offscreen ? std::isnan(off)
+            : judge == Judge::Xcb                      ? std::isnan(xcb)
+                                                       : std::isnan(off) || std::isnan(xcb);
+        const char *verdict = judge == Judge::None ? "" : missing ? "n/a" : met ? "PASS" : "MISS";
         std::printf(" %9s  %s\n", goal, verdict);
     }
 
@@ -206,6 +318,10 @@ private:
 
     const Figures &off_;
     const Figures &xcb_;
+    const Figures &dejaVuOff_;
+    const Figures &dejaVuXcb_;
+    const Figures &notoOff_;
+    const Figures &notoXcb_;
 };
 
 // This program once per platform, then the table.
@@ -226,42 +342,76 @@ int runPlatforms(int argc, char **argv)
     }
 
     QTemporaryDir out;
-    std::map<QString, Figures> figures;
     bool failed = false;
-    for (const QString &platform : platforms) {
-        if (platform == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
-            continue;
-        }
-        std::printf("\n=== %s ===\n", qPrintable(platform));
+    int runs = 0;
+    // One run of this program on a platform under a font.
+    const auto runChild = [&](const QString &platform, const char *font, const QStringList &extra) {
+        std::printf("\n=== %s, %s ===\n", qPrintable(platform), font);
         std::fflush(stdout);
-        const QString json = out.filePath(platform + QStringLiteral(".json"));
+        const QString json = out.filePath(QStringLiteral("run-%1.json").arg(++runs));
         QStringList args = passOn;
-        args << QLatin1String(OnFlag) + platform << QStringLiteral("--benchmark_out=") + json
-             << QStringLiteral("--benchmark_out_format=json");
-        if (platform != QLatin1String("offscreen") && !filtered)
-            args << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
+        args << QLatin1String(OnFlag) + platform << QLatin1String(FontFlag) + QString::fromLatin1(font)
+             << QStringLiteral("--benchmark_out=") + json << QStringLiteral("--benchmark_out_format=json") << extra;
         QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig(out.path(), QString::fromLatin1(font)));
+        child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), args);
         child.waitForFinished(-1);
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "quarvel_bench: the %s run failed\n", qPrintable(platform));
+            std::fprintf(stderr, "quarvel_bench: the %s run under %s failed\n", qPrintable(platform), font);
             failed = true;
-            continue;
+            return Figures();
         }
-        figures[platform] = readFigures(json);
+        return readFigures(json);
+    };
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && platforms.contains(QLatin1String("xcb"))) {
+        std::printf("quarvel_bench: no X display, so no xcb column (bench.sh starts an X server)\n");
+        platforms.removeAll(QStringLiteral("xcb"));
     }
-    Table(figures[QStringLiteral("offscreen")], figures[QStringLiteral("xcb")]).print();
+
+    std::map<QString, Figures> all;
+    for (const QString &platform : platforms) {
+        QStringList extra;
+        if (platform != QLatin1String("offscreen") && !filtered)
+            extra << QStringLiteral("--benchmark_filter=-^core/");   // the core needs no window: once is enough
+        all[platform] = runChild(platform, Fonts[0], extra);
+    }
+    std::map<QString, std::vector<Figures>> byFont;
+    for (int round = 0; round < FontRounds && !filtered; ++round) {
+        for (const QString &platform : platforms) {
+            for (const char *font : Fonts) {
+                byFont[platform + u'/' + QString::fromLatin1(font)].push_back(runChild(
+                    platform, font,
+                    {QStringLiteral("--benchmark_filter=") + QLatin1String(CountLabelBenchmarks),
+                     QStringLiteral("--benchmark_repetitions=1")}));
+            }
+        }
+    }
+    std::map<QString, Figures> fonts;
+    for (const auto &[key, runsOf] : byFont)
+        fonts[key] = medians(runsOf);
+    const auto of = [&fonts](const char *platform, const char *font) {
+        return fonts[QString::fromLatin1(platform) + u'/' + QString::fromLatin1(font)];
+    };
+    Table(all[QStringLiteral("offscreen")], all[QStringLiteral("xcb")], of("offscreen", Fonts[0]), of("xcb", Fonts[0]),
+          of("offscreen", Fonts[1]), of("xcb", Fonts[1]))
+        .print();
     return failed ? 1 : 0;
 }
 
 // The benchmarks on one platform, in this process.
-int runOn(const QString &platform, int argc, char **argv)
+int runOn(const QString &platform, const QString &font, int argc, char **argv)
 {
     ui::prepareToolkit();   // as the program starts
     qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     QApplication app(argc, argv);
+    const QString used = QFontInfo(QApplication::font()).family();
+    if (!font.isEmpty() && used != font) {
+        std::fprintf(stderr, "quarvel_bench: %s is not installed (the font is %s)\n", qPrintable(font), qPrintable(used));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -309,17 +459,22 @@ void closeBenchWindows()
 
 int main(int argc, char **argv)
 {
-    // A run on one platform is asked for with --on=NAME, which is taken out
-    // before Qt and Google Benchmark see the arguments.
+    // A run on one platform is asked for with --on=NAME (and --font=FAMILY),
+    // which are taken out before Qt and Google Benchmark see the arguments.
     std::vector<char *> args(argv, argv + argc);
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (qstrncmp(*it, OnFlag, qstrlen(OnFlag)) == 0) {
-            const QString platform = QString::fromLocal8Bit(*it + qstrlen(OnFlag));
-            args.erase(it);
-            int count = int(args.size());
-            args.push_back(nullptr);
-            return runOn(platform, count, args.data());
+    QString platform, font;
+    std::erase_if(args, [&](const char *arg) {
+        for (auto [flag, value] : {std::pair{OnFlag, &platform}, std::pair{FontFlag, &font}}) {
+            if (qstrncmp(arg, flag, qstrlen(flag)) == 0) {
+                *value = QString::fromLocal8Bit(arg + qstrlen(flag));
+                return true;
+            }
         }
-    }
-    return runPlatforms(argc, argv);
+        return false;
+    });
+    if (platform.isEmpty())
+        return runPlatforms(argc, argv);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    return runOn(platform, font, count, args.data());
 }

@@ -78,6 +78,20 @@ QStringList addressText()
     return lines;
 }
 
+QStringList megabyteText()
+{
+    Lcg rng;
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+        const QString site = host(rng, i);
+        QString line;
+        while (line.size() < 2620 - site.size() - 8)
+            line += word(rng) + u' ';
+        lines << line + site + u' ' + word(rng);
+    }
+    return lines;
+}
+
 QString pathLine(qsizetype chars)
 {
     QString line = QStringLiteral("get it from http://www.example.com/releases/");

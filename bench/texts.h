@@ -11,6 +11,11 @@
 // overflowing it and the filter pass examines every slot.
 QStringList addressText();
 
+// 400 lines of about 2.6 KB of words, each with a host name stored just
+// before its last word: 1 MB that fills the token table to its last slot
+// (the host and the last word of each line), one URL a line.
+QStringList megabyteText();
+
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
 
 // One line with a path near its start: the path takes the rest of it.

@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-  libxcb1-dev
-  xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
+  libxcb1-dev libxcb-xtest0-dev
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core fonts-noto-core
+  dbus at-spi2-core python3-pyatspi   # reading the windows as a screen reader does
+  qt6-translations-l10n               # Qt's own words in the user's language
   clang libclang-rt-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
   # The desktops the real-desktop test runs under (tests/desktop_run.sh);

@@ -7,7 +7,7 @@
 // what it is asked to do.
 struct CountingWindow : ReadingWindow
 {
-    CountCaption lines, strings, sitez;
+    MemoryCountLabel lines, strings, sitez;
     qint64 repaints = 0;
     qint64 yields = 0;
     CountLabel &TotalLines() override { return lines; }

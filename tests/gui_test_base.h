@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,21 @@ inline void repaintAll(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>())
         w->update();
     window->repaint();
+}
+
+// What repaint-now has painted into a window: its backing store, whether or
+// not that has been sent to the screen yet.
+inline QImage painted(QWidget *window)
+{
+    QPaintDevice *device = window->backingStore()->paintDevice();
+    Q_ASSERT(device->devType() == QInternal::Image);
+    return static_cast<QImage *>(device)->convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows of a window: on X, read back from the X server.
+inline QImage onScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A window's caption of a label by name.

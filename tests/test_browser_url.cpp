@@ -15,25 +15,25 @@ private slots:
 
         QTest::newRow("host") << "aa.bb.cc" << "http://aa.bb.cc" << "";
         QTest::newRow("host and path") << "aa.bb.cc/index.html" << "http://aa.bb.cc/index.html" << "";
-        QTest::newRow("backslashes") << "x.com\\docs\\a.html" << "http://x.com/docs/a.html" << "";
-        QTest::newRow("both separators") << "x.com/docs\\a.html" << "http://x.com/docs/a.html" << "";
-        QTest::newRow("port") << "x.com:8080/a" << "http://x.com:8080/a" << "";
-        QTest::newRow("query") << "x.com/find?q=a;b=c" << "http://x.com/find?q=a;b=c" << "";
+        QTest::newRow("backslashes") << "x.example\\docs\\a.html" << "http://x.example/docs/a.html" << "";
+        QTest::newRow("both separators") << "x.example/docs\\a.html" << "http://x.example/docs/a.html" << "";
+        QTest::newRow("port") << "x.example:8080/a" << "http://x.example:8080/a" << "";
+        QTest::newRow("query") << "x.example/find?q=a;b=c" << "http://x.example/find?q=a;b=c" << "";
         QTest::newRow("numbers") << "7.8.9.0" << "http://7.8.9.0" << "";
-        QTest::newRow("letters past ASCII in the host") << "b\u00fccher.de" << "http://xn--bcher-kva.de" << "";
-        QTest::newRow("letters past ASCII in the path") << "x.de/\u00e9t\u00e9" << "http://x.de/%C3%A9t%C3%A9" << "";
-        QTest::newRow("a scheme of its own stays a user name") << "mailto:me@x.com" << "http://mailto:me@x.com" << "";
+        QTest::newRow("letters past ASCII in the host") << "b\u00fccher.example" << "http://xn--bcher-kva.example" << "";
+        QTest::newRow("letters past ASCII in the path") << "x.example/\u00e9t\u00e9" << "http://x.example/%C3%A9t%C3%A9" << "";
+        QTest::newRow("a scheme of its own stays a user name") << "mailto:me@x.example" << "http://mailto:me@x.example" << "";
 
-        QTest::newRow("a scheme of its own makes a bad port") << "javascript:alert.com" << "" << "Invalid port";
-        QTest::newRow("file scheme") << "file:x.com" << "" << "Invalid port";
+        QTest::newRow("a scheme of its own makes a bad port") << "javascript:alert.example" << "" << "Invalid port";
+        QTest::newRow("file scheme") << "file:x.example" << "" << "Invalid port";
         QTest::newRow("path with no host") << "/docs/index.html" << "" << "it has no host name";
         QTest::newRow("network share") << "\\\\server\\share" << "" << "it has no host name";
-        QTest::newRow("space") << "x.com/a b" << "" << "character ' ' not permitted";
-        QTest::newRow("control character") << "x.com/a\x01" << "" << "makes no valid web address";
-        QTest::newRow("stray percent") << "x.com/100%" << "" << "character '%' not permitted";
-        QTest::newRow("angle brackets") << "x.com/<script>" << "" << "character '<' not permitted";
-        QTest::newRow("host starting with a dash") << "-x.com" << "" << "Invalid hostname";
-        QTest::newRow("empty label") << "x..com" << "" << "Invalid hostname";
+        QTest::newRow("space") << "x.example/a b" << "" << "character ' ' not permitted";
+        QTest::newRow("control character") << "x.example/a\x01" << "" << "makes no valid web address";
+        QTest::newRow("stray percent") << "x.example/100%" << "" << "character '%' not permitted";
+        QTest::newRow("angle brackets") << "x.example/<script>" << "" << "character '<' not permitted";
+        QTest::newRow("host starting with a dash") << "-x.example" << "" << "Invalid hostname";
+        QTest::newRow("empty label") << "x..example" << "" << "Invalid hostname";
     }
 
     void entry()
@@ -59,11 +59,11 @@ private slots:
     // An entry runs to the end of its line, so it can be megabytes long.
     void longEntryShortenedInMessage()
     {
-        const QString entry = QStringLiteral("x.com/") + QString(1'000'000, u'a') + QStringLiteral(" b");
+        const QString entry = QStringLiteral("x.example/") + QString(1'000'000, u'a') + QStringLiteral(" b");
         const BrowserUrl result = browserUrl(entry);
         QVERIFY(result.url.isEmpty());
         QVERIFY2(result.refusal.size() < 300, qPrintable(result.refusal.left(300)));
-        QVERIFY(result.refusal.contains(QStringLiteral("\"x.com/aaa")));
+        QVERIFY(result.refusal.contains(QStringLiteral("\"x.example/aaa")));
         QVERIFY(result.refusal.contains(QStringLiteral("aaa b\"")));
         QVERIFY(result.refusal.contains(QStringLiteral("character ' ' not permitted")));
     }

@@ -18,7 +18,7 @@ class TestCountLabel : public QObject
     };
 
 private slots:
-    void addOne_data()
+    void raiseCount_data()
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("inPlace");
@@ -37,32 +37,32 @@ private slots:
         QTest::newRow("not a number") << "abc" << false;
     }
 
-    void addOne()
+    void raiseCount()
     {
         QFETCH(QString, caption);
         const QString readAddWrite = countText(countValue(caption) + 1);
 
         QString digits = caption;
         QFETCH(bool, inPlace);
-        QCOMPARE(raiseDigits(digits), inPlace);
+        QCOMPARE(raiseCaption(digits), inPlace);
         QCOMPARE(digits, inPlace ? readAddWrite : caption);
 
-        CountCaption own(caption);
-        own.addOne();
+        MemoryCountLabel own(caption);
+        own.raiseCount();
         QCOMPARE(own.caption(), readAddWrite);
 
         Elsewhere other;
         other.text = caption;
-        raiseCount(other);
+        other.raiseCount();
         QCOMPARE(other.text, readAddWrite);
     }
 
     // The in-place caption is the label's own: a copy taken before stays.
     void copiesStay()
     {
-        CountCaption label(QStringLiteral("19"));
+        MemoryCountLabel label(QStringLiteral("19"));
         const QString before = label.caption();
-        label.addOne();
+        label.raiseCount();
         QCOMPARE(before, QStringLiteral("19"));
         QCOMPARE(label.caption(), QStringLiteral("20"));
     }

@@ -2,7 +2,7 @@
 #include "gui_test_base.h"
 #include "shared_state.h"
 
-#include <QStyleOptionGroupBox>
+#include <QAccessible>
 
 #include <unistd.h>
 
@@ -92,9 +92,9 @@ private slots:
         row("Label1", "QLabel", {405, 360, 1095, 240}, "Analyzed lines:", title);
         row("Label2", "QLabel", {405, 960, 1050, 240}, "Possible Sitez:", title);
         row("Label3", "QLabel", {405, 660, 1155, 240}, "Possible strings:", title);
-        row(name::TotalLines, "ui::DigitLabel", {1680, 360, 585, 195}, "0", title, true);
-        row(name::TotalStrings, "ui::DigitLabel", {1680, 660, 585, 195}, "0", title, true);
-        row(name::TotalSitez, "ui::DigitLabel", {1680, 960, 585, 195}, "0", title, true);
+        row(name::TotalLines, "ui::CountLabelWidget", {1680, 360, 585, 195}, "0", title, true);
+        row(name::TotalStrings, "ui::CountLabelWidget", {1680, 660, 585, 195}, "0", title, true);
+        row(name::TotalSitez, "ui::CountLabelWidget", {1680, 960, 585, 195}, "0", title, true);
     }
 
     void design()
@@ -254,7 +254,7 @@ private slots:
         ui::stopTimers(dialog);
         auto *shown = dialog->findChild<QLabel *>(label);
         const QRect before = shown->geometry();
-        LabelCount counted(shown);
+        ShownCountLabel counted(shown);
         for (QString digits = "9"; digits.size() < count.size(); digits += '9')
             counted.setCaption(digits);   // the count rises digit by digit
         counted.setCaption(count);
@@ -270,31 +270,29 @@ private slots:
         delete dialog;
     }
 
-    // A frame that paints from a picture of itself shows its title as a
-    // plain group box in the same font does, not cut off.
-    void frameTitlesWhole_data()
+    // A meter's value is spoken with what it measures, and follows it.
+    void meterSpokenWithWhatItMeasures_data()
     {
-        QTest::addColumn<QString>("frame");
-        for (const char *frame : {"frmFileInfo", "frmTitle", "frmPerformance"})
-            QTest::newRow(frame) << frame;
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("spoken");   // before the value
+        QTest::newRow("lps") << name::lps << "Lines per second: ";
+        QTest::newRow("sps") << name::sps << "Strings per second: ";
+        QTest::newRow("zps") << name::zps << "Sites per second: ";
+        QTest::newRow("TimeEleapsed") << name::TimeEleapsed << "Seconds elapsed: ";
     }
 
-    void frameTitlesWhole()
+    void meterSpokenWithWhatItMeasures()
     {
-        QFETCH(QString, frame);
+        QFETCH(QString, label);
+        QFETCH(QString, spoken);
         auto *dialog = new DlgWorking;
         ui::stopTimers(dialog);
-        auto *drawn = dialog->findChild<QGroupBox *>(frame);
-        QWidget holder;   // so that neither grab draws a window background
-        QGroupBox plain(drawn->title(), &holder);
-        plain.setFont(drawn->font());
-        plain.resize(drawn->size());
-        QStyleOptionGroupBox option;
-        option.initFrom(&plain);
-        option.text = plain.title();
-        option.subControls = QStyle::SC_GroupBoxLabel;
-        const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
-        QCOMPARE(drawn->grab(title).toImage(), plain.grab(title).toImage());
+        auto *shown = dialog->findChild<QLabel *>(label);
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(shown);
+        QCOMPARE(told->text(QAccessible::Name), spoken + "0");
+        ShownCountLabel(shown).setCaption(QStringLiteral("1234"));
+        QCOMPARE(told->text(QAccessible::Name), spoken + "1234");
+        QCOMPARE(shown->text(), QStringLiteral("1234"));   // the caption itself stays the number
         delete dialog;
     }
 

@@ -49,7 +49,7 @@ private slots:
         QTest::newRow("sitez shows a table index")
             << L{"ab://c.d/e f", "Ab.CD; xy"} << L{"ab://c.d/e f", "Ab.CD;", "xy"} << 3 << "1" << "2";
         QTest::newRow("capitals and an empty line") << L{"A.B", "", "c d"} << L{"A.B", "", "d"} << 3 << "1" << "0";
-        QTest::newRow("accented letter separates") << L{"caf\u00e9.com x"} << L{".com", "x"} << 2 << "2" << "1";
+        QTest::newRow("accented letter separates") << L{"caf\u00e9.example x"} << L{".example", "x"} << 2 << "2" << "1";
         QTest::newRow("one path") << L{"ab.cd/ef"} << L{"ab.cd/ef"} << 1 << "0" << "0";
     }
 

@@ -7,7 +7,7 @@ namespace {
 
 struct Dialog
 {
-    CountCaption lines, strings, sitez, lps, sps, zps, seconds;
+    MemoryCountLabel lines, strings, sitez, lps, sps, zps, seconds;
     MeterLabels labels{lines, strings, sitez, lps, sps, zps, seconds};
 
     void tick(const char *l, const char *s, const char *z)

@@ -34,8 +34,8 @@ private slots:
         for (int i = 1; i <= 850; ++i)
             shortLines += "w" + QByteArray::number(i) + "\n";
         for (int i = 1; i <= 400; ++i)
-            siteLast += "h" + QByteArray::number(i) + ".abc.com x\n";
-        siteLast += "last.abc.com more words\n";
+            siteLast += "h" + QByteArray::number(i) + ".example.com x\n";
+        siteLast += "last.example.com more words\n";
         QTest::newRow("three lines") << QByteArray("a.b c\nd\n\n") << 3 << false << 0 << false;
         QTest::newRow("empty file") << QByteArray() << 0 << false << 0 << false;
         // 801 lines fill the table; line 802 finds no slot and is not read.

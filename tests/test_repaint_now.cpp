@@ -5,22 +5,15 @@
 
 #include "dlg_working.h"
 #include "gui_test_base.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "names.h"
 #include "shared_state.h"
 
-namespace {
+#include "paint_at_once.h"
 
-// What the window shows on screen: the backing store, not a fresh render.
-QImage onScreen(QWidget *w)
-{
-    return w->screen()->grabWindow(w->winId()).toImage();
-}
-
-} // namespace
-
-// After repaint-now the window on screen must be what a full repaint gives:
-// every change made before the call is shown by the time it returns.
+// After repaint-now the window must be painted as a full repaint paints it:
+// every change made before the call is painted by the time it returns, and
+// on screen once what was painted is sent.
 class TestRepaintNow : public QObject
 {
     Q_OBJECT
@@ -62,33 +55,35 @@ private slots:
         QFETCH(QString, caption);
         label(name::TotalStrings)->setText("1234567");
         dialog_->repaintNow();
-        const QImage before = onScreen(dialog_);
+        const QImage before = painted(dialog_);
 
         for (const QString &name : names)
             label(name)->setText(caption);
         dialog_->repaintNow();
-        const QImage afterNow = onScreen(dialog_);
-        QVERIFY(afterNow != before);   // the change is on screen
+        const QImage afterNow = painted(dialog_);
+        QVERIFY(afterNow != before);   // the change is painted
 
         repaintAll(dialog_);
-        QCOMPARE(afterNow, onScreen(dialog_));
+        QCOMPARE(afterNow, painted(dialog_));
     }
 
     // Many small changes, each followed by repaint-now, as a run makes them.
     void keepsUpThroughARun()
     {
-        LabelCount strings(label(name::TotalStrings)), lines(label(name::TotalLines));
+        ShownCountLabel strings(label(name::TotalStrings)), lines(label(name::TotalLines));
         for (int i = 0; i < 200; ++i) {
-            raiseCount(strings);
+            strings.raiseCount();
             dialog_->repaintNow();
             if (i % 7 == 0) {
-                raiseCount(lines);
+                lines.raiseCount();
                 dialog_->repaintNow();
             }
         }
-        const QImage afterNow = onScreen(dialog_);
+        const QImage afterNow = painted(dialog_);
+        ui::sendPainted();
+        QCOMPARE(onScreen(dialog_), afterNow);
         repaintAll(dialog_);
-        QCOMPARE(afterNow, onScreen(dialog_));
+        QCOMPARE(afterNow, painted(dialog_));
     }
 };
 

@@ -90,8 +90,8 @@ private slots:
     {
         const Run run = start(QFINDTESTDATA("fixtures/results.txt"));
         QVERIFY(run.messages.isEmpty());
-        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.cdn.net\\pics\\a.png",
-                                        "news.bbc.co.uk", "x.org/my page.html", "zz.zz.zz"}));
+        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.example.net\\pics\\a.png",
+                                        "news.example.org", "x.example.org/my page.html", "zz.zz.zz"}));
         QMenu *menu = openMenu(at(0));
         QVERIFY(menu);
         QCOMPARE(texts(menu, false), (QStringList{"Copy", "Copy all", "Open in browser"}));
@@ -104,26 +104,34 @@ private slots:
         QVERIFY(browser_.opened.isEmpty());
     }
 
-    // Rows are picked by click, Shift+click, Ctrl+click or Ctrl+A; Ctrl+C
-    // copies what is selected in list order, whatever order it was picked in.
+    // Rows are picked by click, Shift+click, Ctrl+click or Ctrl+A; Ctrl+C,
+    // or Ctrl+Insert, copies what is selected in list order, whatever order
+    // it was picked in.
     void copySelected_data()
     {
         QTest::addColumn<QList<int>>("clicks");   // rows; 100 + row with Shift, 200 + row with Ctrl
         QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<int>("copyKey");         // with Ctrl
         QTest::addColumn<QString>("copied");
 
-        QTest::newRow("one") << QList<int>{1} << false << "b.bb.bb";
-        QTest::newRow("Shift+click") << QList<int>{1, 103} << false << "b.bb.bb\nc.cc.cc\nd.dd.dd";
-        QTest::newRow("Ctrl+click, picked backwards") << QList<int>{3, 200} << false << "a.aa.aa\nd.dd.dd";
-        QTest::newRow("Ctrl+click takes one out") << QList<int>{0, 102, 201} << false << "a.aa.aa\nc.cc.cc";
-        QTest::newRow("Ctrl+A") << QList<int>{2} << true << "a.aa.aa\nb.bb.bb\nc.cc.cc\nd.dd.dd";
-        QTest::newRow("nothing selected") << QList<int>{0, 200} << false << "";
+        QTest::newRow("one") << QList<int>{1} << false << int(Qt::Key_C) << "b.bb.bb";
+        QTest::newRow("Shift+click") << QList<int>{1, 103} << false << int(Qt::Key_C) << "b.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("Ctrl+click, picked backwards") << QList<int>{3, 200} << false << int(Qt::Key_C)
+                                                      << "a.aa.aa\nd.dd.dd";
+        QTest::newRow("Ctrl+click takes one out") << QList<int>{0, 102, 201} << false << int(Qt::Key_C)
+                                                  << "a.aa.aa\nc.cc.cc";
+        QTest::newRow("Ctrl+A") << QList<int>{2} << true << int(Qt::Key_C) << "a.aa.aa\nb.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("nothing selected") << QList<int>{0, 200} << false << int(Qt::Key_C) << "";
+        QTest::newRow("Ctrl+Insert, Shift+click") << QList<int>{1, 103} << false << int(Qt::Key_Insert)
+                                                  << "b.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("Ctrl+Insert, nothing selected") << QList<int>{0, 200} << false << int(Qt::Key_Insert) << "";
     }
 
     void copySelected()
     {
         QFETCH(QList<int>, clicks);
         QFETCH(bool, selectAll);
+        QFETCH(int, copyKey);
         QFETCH(QString, copied);
 
         fill({"d.dd.dd", "b.bb.bb", "a.aa.aa", "c.cc.cc"});
@@ -131,8 +139,27 @@ private slots:
             this->click(click % 100, click >= 200 ? Qt::ControlModifier : click >= 100 ? Qt::ShiftModifier : Qt::NoModifier);
         if (selectAll)
             QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key(copyKey), Qt::ControlModifier);
         QCOMPARE(clipboard(), copied);
+    }
+
+    // Shift+F10 opens the menu as the Menu key does: over the current row,
+    // wherever the pointer is, offering what fits that row.
+    void menuByKeyboard()
+    {
+        fill({"a.aa.aa", "b.bb.bb", "c.cc.cc"});
+        click(2);
+        QTest::keyClick(list(), Qt::Key_Up);   // the current row, selected, is now b.bb.bb
+        QCursor::setPos(list()->mapToGlobal(QPoint(-50, -50)));
+        QTest::keyClick(list(), Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = list()->findChild<QMenu *>(QStringLiteral("contextMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(1)).center()));
+        QCOMPARE(texts(menu, true), (QStringList{"Copy", "Copy all", "Open in browser"}));
+        menu->actions().at(0)->trigger();
+        QCOMPARE(clipboard(), QString("b.bb.bb"));
+        menu->close();
     }
 
     // What the menu offers depends on where it opens.
@@ -163,8 +190,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("url");
         QTest::newRow("double-click") << "double-click" << "aa.bb.cc/index.html" << "http://aa.bb.cc/index.html";
-        QTest::newRow("Enter") << "Enter" << "img.cdn.net\\pics\\a.png" << "http://img.cdn.net/pics/a.png";
-        QTest::newRow("menu") << "menu" << "news.bbc.co.uk" << "http://news.bbc.co.uk";
+        QTest::newRow("Enter") << "Enter" << "img.example.net\\pics\\a.png" << "http://img.example.net/pics/a.png";
+        QTest::newRow("menu") << "menu" << "news.example.org" << "http://news.example.org";
     }
 
     void openInBrowser()
@@ -196,8 +223,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("browser");
         QTest::addColumn<QString>("message");
-        QTest::newRow("space") << "x.org/my page.html" << true
-                               << "Can't open \"x.org/my page.html\" in the browser: it makes no valid web address. "
+        QTest::newRow("space") << "x.example.org/my page.html" << true
+                               << "Can't open \"x.example.org/my page.html\" in the browser: it makes no valid web address. "
                                   "Invalid path (character ' ' not permitted).";
         QTest::newRow("no host") << "/cut-off" << true
                                  << "Can't open \"/cut-off\" in the browser: it has no host name.";

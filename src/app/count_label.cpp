@@ -39,8 +39,9 @@ bool raisable(const QString &caption)
     return true;
 }
 
-// Adds one to a raisable caption; false when the sum has too many digits.
-inline bool addOneToDigits(QString &caption)
+// Raises a caption already known to be raisable; false when the sum has too
+// many digits to be raised so again.
+inline bool raiseRaisable(QString &caption)
 {
     QChar *first = caption.data();
     QChar *digit = first + caption.size();
@@ -58,27 +59,27 @@ inline bool addOneToDigits(QString &caption)
 
 } // namespace
 
-bool raiseDigits(QString &caption)
+bool raiseCaption(QString &caption)
 {
     if (!raisable(caption))
         return false;
-    addOneToDigits(caption);
+    raiseRaisable(caption);
     return true;
 }
 
-void CountLabel::addOne()
+void CountLabel::raiseCount()
 {
     QString text = caption();
-    if (!raiseDigits(text))
+    if (!raiseCaption(text))
         text = countText(countValue(text) + 1);
     setCaption(text);
 }
 
-void CountCaption::addOne()
+void MemoryCountLabel::raiseCount()
 {
     // Once known to be plain digits, the caption stays so as it rises.
     if (plain_ || raisable(text_)) {
-        plain_ = addOneToDigits(text_);
+        plain_ = raiseRaisable(text_);
         return;
     }
     text_ = countText(countValue(text_) + 1);

@@ -4,7 +4,12 @@
 
 // A label whose caption holds a whole number as plain decimal digits. The
 // counts of a run live only in such captions, so logic that needs no window
-// reads and writes them through this interface.
+// reads and writes them through this interface. The names of the idea:
+//   CountLabel            what the logic sees (this interface)
+//   MemoryCountLabel      one held in memory, for logic run without a window
+//   ShownCountLabel       one over a label on screen (shown_count_label.h)
+//   ui::CountLabelWidget  the widget that shows a count (the adapter)
+// and raising a count is raiseCount(), or raiseCaption() on a caption alone.
 class CountLabel
 {
 public:
@@ -12,8 +17,8 @@ public:
     virtual void setCaption(const QString &text) = 0;
 
     // Reads the caption as a number, adds one and writes it back. A label
-    // that holds its caption itself does it in place (CountCaption).
-    virtual void addOne();
+    // that holds its caption itself raises it in place (MemoryCountLabel).
+    virtual void raiseCount();
 
 protected:
     ~CountLabel() = default;
@@ -26,31 +31,25 @@ double countValue(const QString &caption);
 // A number written as a caption: decimal digits, no spaces.
 QString countText(double value);
 
-// Read the caption as a number, add one and write it back.
-inline void raiseCount(CountLabel &label)
-{
-    label.addOne();
-}
-
 // Adds one to a caption in place, digit by digit, when that gives what the
 // read-add-write gives: plain digits without a leading zero, few enough to
 // be exact as a number. False, and the caption untouched, for any other.
-bool raiseDigits(QString &caption);
+bool raiseCaption(QString &caption);
 
-// A plain in-memory count label, for logic run without a window.
-class CountCaption : public CountLabel
+// A count label held in memory, for logic run without a window.
+class MemoryCountLabel : public CountLabel
 {
 public:
-    explicit CountCaption(QString text = QStringLiteral("0")) : text_(std::move(text)) {}
+    explicit MemoryCountLabel(QString text = QStringLiteral("0")) : text_(std::move(text)) {}
     QString caption() const override { return text_; }
     void setCaption(const QString &text) override
     {
         text_ = text;
         plain_ = false;
     }
-    void addOne() override;
+    void raiseCount() override;
 
 private:
     QString text_;
-    bool plain_ = false;   // text_ is known to be digits raiseDigits can raise
+    bool plain_ = false;   // text_ is known to be digits raiseCaption can raise
 };

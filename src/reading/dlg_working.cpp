@@ -15,6 +15,7 @@ using namespace ui;
 
 DlgWorking::DlgWorking()
     : Form({.caption = QString::fromUtf8(name::Title),
+            .spokenCaption = QString::fromUtf8(name::SpokenTitle),
             .clientWidth = 6045,
             .clientHeight = 4380,
             .systemMenu = false,
@@ -24,31 +25,37 @@ DlgWorking::DlgWorking()
     setObjectName(QString::fromUtf8(name::dlgWorking));
 
     buildControls(this, {
-        {Kind::Frame, "frmPerformance", 3060, 2700, 2895, 1590, "Performance"},
-        {Kind::Label, "Label15",      2235,  360,  255,  195, "sec",             AlignRight, "frmPerformance"},
-        {Kind::Label, name::TimeEleapsed, 1635, 360, 585, 210, "0",              AlignRight, "frmPerformance", bind(TimeEleapsed)},
-        {Kind::Label, "Label13",       360,  360, 1185,  225, "Time eleapsed:",  None,       "frmPerformance"},
-        {Kind::Label, "Label12",      2235, 1230,  330,  195, "/sec",            AlignRight, "frmPerformance"},
-        {Kind::Label, "Label11",      2235,  930,  330,  195, "/sec",            AlignRight, "frmPerformance"},
-        {Kind::Label, "Label10",      2235,  630,  330,  195, "/sec",            AlignRight, "frmPerformance"},
-        {Kind::Label, name::zps,      1635, 1230,  585,  195, "0",               AlignRight, "frmPerformance", bind(zps)},
-        {Kind::Label, name::sps,      1635,  930,  585,  195, "0",               AlignRight, "frmPerformance", bind(sps)},
-        {Kind::Label, name::lps,      1635,  630,  585,  195, "0",               AlignRight, "frmPerformance", bind(lps)},
-        {Kind::Label, "Label6",        360,  930, 1155,  240, "Strings:",        None,       "frmPerformance"},
-        {Kind::Label, "Label5",        360, 1230,  855,  240, "Sitez:",          None,       "frmPerformance"},
-        {Kind::Label, "Label4",        360,  630, 1095,  240, "Lines:",          None,       "frmPerformance"},
-        {Kind::Frame, "frmFileInfo",    75,   90, 5865, 2565, "File Information"},
-        {Kind::Frame, "frmTitle",       60, 2700, 2895, 1590, "Analisys Satus"},
-        {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   None,       "frmTitle"},
-        {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   None,       "frmTitle"},
-        {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", None,       "frmTitle"},
-        {Kind::Count, name::TotalLines,   1680, 360, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalLines)},
-        {Kind::Count, name::TotalStrings, 1680, 660, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalStrings)},
-        {Kind::Count, name::TotalSitez,   1680, 960, 585, 195, "0",                AlignRight, "frmTitle", bind(TotalSitez)},
+        // kind, name, left, top, width, height, caption, spoken name ("%1": the caption), flags, frame,
+        // member, its label
+        {Kind::Frame, "frmPerformance", 3060, 2700, 2895, 1590, "Performance", "Performance"},
+        {Kind::Label, "Label15",      2235,  360,  255,  195, "sec",  "seconds",    AlignRight, "frmPerformance"},
+        {Kind::Label, name::TimeEleapsed, 1635, 360, 585, 210, "0",   "Seconds elapsed: %1", AlignRight, "frmPerformance",
+         bind(TimeEleapsed), "Label13"},
+        {Kind::Label, "Label13",       360,  360, 1185,  225, "Time eleapsed:", "Time elapsed", None, "frmPerformance"},
+        {Kind::Label, "Label12",      2235, 1230,  330,  195, "/sec", "per second", AlignRight, "frmPerformance"},
+        {Kind::Label, "Label11",      2235,  930,  330,  195, "/sec", "per second", AlignRight, "frmPerformance"},
+        {Kind::Label, "Label10",      2235,  630,  330,  195, "/sec", "per second", AlignRight, "frmPerformance"},
+        {Kind::Label, name::zps,      1635, 1230,  585,  195, "0",    "Sites per second: %1", AlignRight, "frmPerformance",
+         bind(zps), "Label5"},
+        {Kind::Label, name::sps,      1635,  930,  585,  195, "0",    "Strings per second: %1", AlignRight, "frmPerformance",
+         bind(sps), "Label6"},
+        {Kind::Label, name::lps,      1635,  630,  585,  195, "0",    "Lines per second: %1", AlignRight, "frmPerformance",
+         bind(lps), "Label4"},
+        {Kind::Label, "Label6",        360,  930, 1155,  240, "Strings:", "Strings", None, "frmPerformance"},
+        {Kind::Label, "Label5",        360, 1230,  855,  240, "Sitez:",   "Sites",   None, "frmPerformance"},
+        {Kind::Label, "Label4",        360,  630, 1095,  240, "Lines:",   "Lines",   None, "frmPerformance"},
+        {Kind::Frame, "frmFileInfo",    75,   90, 5865, 2565, "File Information", "File information"},
+        {Kind::Frame, "frmTitle",       60, 2700, 2895, 1590, "Analisys Satus", "Analysis status"},
+        {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   "Analyzed lines",   None, "frmTitle"},
+        {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   "Possible sites",   None, "frmTitle"},
+        {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", "Possible strings", None, "frmTitle"},
+        {Kind::CountLabel, name::TotalLines,   1680, 360, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalLines)},
+        {Kind::CountLabel, name::TotalStrings, 1680, 660, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalStrings)},
+        {Kind::CountLabel, name::TotalSitez,   1680, 960, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalSitez)},
     });
-    totalLines_ = LabelCount(TotalLines);
-    totalStrings_ = LabelCount(TotalStrings);
-    totalSitez_ = LabelCount(TotalSitez);
+    totalLines_ = ShownCountLabel(TotalLines);
+    totalStrings_ = ShownCountLabel(TotalStrings);
+    totalSitez_ = ShownCountLabel(TotalSitez);
 
     // Both timers run from the moment the dialog exists.
     PerformanceMeter = addTimer(this, name::PerformanceMeter, 1000, [this] { PerformanceMeter_Timer(); });
@@ -86,7 +93,7 @@ void DlgWorking::EventStarter_Timer()
 
 void DlgWorking::PerformanceMeter_Timer()
 {
-    LabelCount lpsCount(lps), spsCount(sps), zpsCount(zps), seconds(TimeEleapsed);
+    ShownCountLabel lpsCount(lps), spsCount(sps), zpsCount(zps), seconds(TimeEleapsed);
     MeterLabels labels{totalLines_, totalStrings_, totalSitez_, lpsCount, spsCount, zpsCount, seconds};
     PerformanceMeterTick(labels);
 }

@@ -2,7 +2,7 @@
 
 #include "event_pump.h"
 #include "form.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "reading_loop.h"
 
 class QLabel;
@@ -49,8 +49,8 @@ private:
     QLabel *zps = nullptr;
     QLabel *TimeEleapsed = nullptr;
 
-    LabelCount totalLines_;
-    LabelCount totalStrings_;
-    LabelCount totalSitez_;
+    ShownCountLabel totalLines_;
+    ShownCountLabel totalStrings_;
+    ShownCountLabel totalSitez_;
     Window window_{*this};
 };

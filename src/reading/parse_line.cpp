@@ -60,7 +60,7 @@ LineParsed parseLine(NextPiece nextPiece, ParseLineWindow &dialog)
                 continue;
             }
 
-            raiseCount(strings);
+            strings.raiseCount();
             dialog.repaintNow();
 
             // At a boundary the token holds no separator, so the dot alone makes it a site.

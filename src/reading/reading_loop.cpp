@@ -28,7 +28,7 @@ ReadingOutcome ReadingLoop(const QString &path, ReadingWindow &window, LineReade
             outcome.stoppedLineBegun = begun;
             break;
         }
-        raiseCount(window.TotalLines());
+        window.TotalLines().raiseCount();
         window.repaintNow();
         outcome.linesRead = lineNumber;
     }

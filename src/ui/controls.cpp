@@ -3,20 +3,15 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStylePainter>
-#include <QStyleOptionGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "digit_label.h"
+#include "accessible.h"
+#include "count_label_widget.h"
 #include "dir_list.h"
 #include "drive_list.h"
 #include "file_list.h"
@@ -25,45 +20,6 @@
 namespace ui {
 
 namespace {
-
-// A frame that draws itself once and then copies from that picture. Count
-// labels on it are transparent, so every change of a count repaints the frame
-// under the label; the style's frame drawing costs far more than the label.
-// The picture is transparent wherever the frame draws nothing, so what lies
-// under the frame still shows through.
-class Frame : public QGroupBox
-{
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const qreal ratio = devicePixelRatioF();
-        if (picture_.isNull() || picture_.size() != size() * ratio) {
-            picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            picture_.setDevicePixelRatio(ratio);
-            picture_.fill(Qt::transparent);
-            QStylePainter painter(&picture_, this);   // the frame's own palette and style
-            painter.setFont(font());   // a painter on a picture starts with the program's font, not the window's
-            QStyleOptionGroupBox option;
-            initStyleOption(&option);
-            painter.drawComplexControl(QStyle::CC_GroupBox, option);
-        }
-        QPainter painter(this);
-        const QRect area = event->rect();
-        painter.drawImage(area, picture_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-
-    void changeEvent(QEvent *event) override
-    {
-        picture_ = QImage();   // title, font, palette, style or state changed
-        QGroupBox::changeEvent(event);
-    }
-
-private:
-    QImage picture_;
-};
 
 // Alt with a letter is an access key or nothing: it never types the letter.
 class TextBox : public QLineEdit
@@ -129,8 +85,8 @@ QWidget *make(const Control &row, QWidget *parent)
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
     }
-    case Kind::Count: {
-        auto *label = new DigitLabel(parent);
+    case Kind::CountLabel: {
+        auto *label = new CountLabelWidget(parent);
         label->setText(caption);
         label->setAlignment(((row.flags & AlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         return label;
@@ -152,7 +108,7 @@ QWidget *make(const Control &row, QWidget *parent)
         return list;
     }
     case Kind::Frame:
-        return new Frame(caption, parent);
+        return new QGroupBox(caption, parent);
     case Kind::ProgressBar: {
         auto *bar = new QProgressBar(parent);
         bar->setTextVisible(false);
@@ -197,6 +153,7 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
 {
     fitFont(form, rows);
     QWidget *previous = nullptr;
+    QList<std::pair<QWidget *, const char *>> labelled;   // a control and the name of its label
     for (const Control &row : rows) {
         QWidget *parent = row.inside ? form->findChild<QWidget *>(QString::fromUtf8(row.inside)) : form;
         Q_ASSERT_X(parent, row.name, "frame not built yet");
@@ -204,12 +161,16 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
         w->setObjectName(QString::fromUtf8(row.name));
         w->setGeometry(toPixels(row.left), toPixels(row.top), toPixels(row.width), toPixels(row.height));
         // A count's new caption then asks its frame for no new layout.
-        if (row.kind == Kind::Count)
+        if (row.kind == Kind::CountLabel)
             w->setFixedSize(w->size());
         if (row.flags & Hidden)
             w->hide();
         if (auto *list = qobject_cast<QListWidget *>(w); list && (row.flags & MultiSelect))
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (row.spoken)
+            setSpokenName(w, QString::fromUtf8(row.spoken), QString::fromUtf8(row.caption));
+        if (row.labelledBy)
+            labelled.append({w, row.labelledBy});
         if (row.bound.assign)
             row.bound.assign(row.bound.slot, w);
         if (w->focusPolicy() != Qt::NoFocus) {
@@ -218,15 +179,24 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
             previous = w;
         }
     }
+    // Once all are built: a label may come after what it names in the design.
+    for (const auto &[w, labelName] : labelled) {
+        auto *label = w->parentWidget()->findChild<QLabel *>(QString::fromUtf8(labelName), Qt::FindDirectChildrenOnly);
+        Q_ASSERT_X(label, labelName, "no such label beside the control it names");
+        if (label)
+            label->setBuddy(w);   // what assistive technology reports as "labelled by"
+    }
 }
 
 void setWholeText(QLabel *label, const QString &text)
 {
     const qsizetype before = label->text().size();
-    if (auto *count = qobject_cast<DigitLabel *>(label))
-        count->setCaption(text);   // on screen at once, nothing queued
-    else
+    if (auto *count = qobject_cast<CountLabelWidget *>(label))
+        count->setCaption(text);   // painted at once, nothing queued
+    else {
         label->setText(text);      // shown when the event loop next paints
+        speakCaption(label, text);
+    }
     // Digits share one width in the toolkit's fonts, so a count outgrows its
     // label only by getting longer; that keeps the measuring off the path of
     // every count raised.
@@ -267,6 +237,7 @@ void buildLines(QWidget *form, std::initializer_list<Line> lines)
 {
     for (const Line &line : lines) {
         auto *w = new QWidget(form);
+        setAccessibleRole(w, QAccessible::Separator);
         w->setObjectName(QString::fromUtf8(line.name));
         const int x1 = toPixels(line.x1), x2 = toPixels(line.x2);
         const int y1 = toPixels(line.y1), y2 = toPixels(line.y2);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "accessible.h"
+#include "paint_at_once.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -191,6 +193,11 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
+    // Before anything can ask how the window is to be told: a window with a
+    // taskbar entry is a frame, the others are dialogs.
+    useAccessibleRoles();
+    setAccessibleRole(this, style.taskbar ? QAccessible::Window : QAccessible::Dialog);
+    setAccessibleName(style.spokenCaption);
     // The window manager reports each window's frame as it decorates it.
     static bool watching = false;
     if (!watching) {
@@ -302,8 +309,9 @@ void Form::centre(qint32 halfWidth, qint32 halfHeight, double extraTop)
 
 void Form::repaintNow()
 {
-    // Paints just the parts marked dirty since the last paint, then flushes
-    // them to the screen, before returning.
+    // Count labels and the progress bar have painted their changes already
+    // (paint_at_once.h); the toolkit paints whatever else was marked dirty
+    // since the last paint, a plain label's new text, and shows it.
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(this, &request);
 }
@@ -314,6 +322,7 @@ void Form::unload()
         return;
     unloaded_ = true;
     userWasHere_ = userHere();
+    sendPainted(this);   // its last picture is on screen as it goes
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -422,6 +431,7 @@ void showModal(Form *form, QWidget *opener)
             }
         }
         form->setWindowModality(here ? Qt::ApplicationModal : Qt::NonModal);
+        sendPainted();   // what the windows behind it show is up to date
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
@@ -508,6 +518,7 @@ void showMessage(QWidget *over, const QString &text)
     const QPointF centre = form && form->centre_ ? *form->centre_ : QPointF(screenWidthTwips(), screenHeightTwips()) / 2;
     CentredBox box(title, text, over, QPointF(exactPixels(centre.x()), exactPixels(centre.y())));
     box.setObjectName(QStringLiteral("message"));
+    sendPainted();
     if (userHere()) {
         box.exec();
         return;

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class QProgressBar;
 
 namespace ui {
 
-// A progress bar driven by Min, Max and Value. It repaints as soon as its
-// value is set, since the work it follows may give the event loop no turn.
+// A progress bar driven by Min, Max and Value. What it shows is painted as
+// soon as it is set, since the work it follows may give the event loop no
+// turn, and shown at the display's pace (paint_at_once.h); a value that
+// changes neither its filled width nor its text paints nothing, and one that
+// does paints only the strip between the old and the new end of the fill.
 // An empty range (Min equal to Max) shows as a full bar rather than Qt's
 // busy animation.
 class ProgressBar
@@ -18,11 +25,20 @@ public:
 
 private:
     void show();
+    int fillEnd() const;
 
     QProgressBar *bar_;
     int min_ = 0;
     int max_ = 100;
     int value_ = 0;
+    struct Shown
+    {
+        int fillEnd;
+        bool begun, full;
+        QString text;
+        bool operator==(const Shown &) const = default;
+    };
+    std::optional<Shown> shown_;   // as painted last
 };
 
 } // namespace ui

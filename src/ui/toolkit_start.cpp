@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -86,14 +88,47 @@ void watchToolkitStart(void (*cannotStart)(const QString &said))
     std::atexit(exitWhileStarting);
 }
 
-void toolkitStarted()
+namespace {
+
+void started()
 {
     StartWatch &w = startWatch();
+    if (!w.starting)
+        return;
     w.starting = false;
     qInstallMessageHandler(w.previous);
     for (const HeldMessage &m : std::as_const(w.held))
         w.previous(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
     w.held.clear();
+}
+
+// Ends the watch once the window it sits on is first on the screen.
+class FirstExposure : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            started();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void toolkitStartedOnceShown(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || handle->isExposed()) {
+        started();
+        return;
+    }
+    handle->installEventFilter(new FirstExposure(handle));
 }
 
 void prepareToolkit(const QByteArray &platform)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 // Chooses how the toolkit talks to the display, and on which platform (for
@@ -13,12 +15,14 @@ namespace ui {
 // inherit it.
 void prepareToolkit(const QByteArray &platform = {});
 
-// From now until toolkitStarted(), whatever the toolkit says is held back.
-// Should it give up on the display before then (a fatal message, or an exit
-// of its own), cannotStart gets the first thing it said, and the program
-// ends with status 1, never with an abort. Held-back messages of a start
-// that succeeds are passed on by toolkitStarted().
+// From now until the first window is on the screen, whatever the toolkit
+// says is held back. Should it give up on the display before then (a fatal
+// message, or an exit of its own), cannotStart gets the first thing it said,
+// and the program ends with status 1, never with an abort. A display the
+// toolkit can't really use may fail only once the first window is made (a
+// Wayland client talking to something else), so the watch lasts until
+// then; the held-back messages of a start that succeeds are passed on.
 void watchToolkitStart(void (*cannotStart)(const QString &said));
-void toolkitStarted();
+void toolkitStartedOnceShown(QWidget *window);
 
 } // namespace ui

@@ -57,7 +57,7 @@ void checkSiteCount(const QString &caption);
 struct LinesCount : CountLabel
 {
     QString text = QStringLiteral("0");
-    const CountCaption *sitez = nullptr;
+    const MemoryCountLabel *sitez = nullptr;
     qint16 before = shared().TokenIndex;   // TokenIndex before the line
 
     QString caption() const override { return text; }
@@ -72,7 +72,7 @@ struct LinesCount : CountLabel
 
 struct FakeDialog : ReadingWindow
 {
-    CountCaption strings, sitez;
+    MemoryCountLabel strings, sitez;
     LinesCount lines;
     FakeDialog() { lines.sitez = &sitez; }
     CountLabel &TotalLines() override { return lines; }

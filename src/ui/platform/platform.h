@@ -7,10 +7,6 @@
 #include <functional>
 #include <optional>
 
-class QBackingStore;
-class QRect;
-class QWindow;
-
 // The one place where the adapter goes below Qt's public interface: to the
 // X server directly, and into Qt's own private state. Each half has two
 // implementations, and the build picks one of each when it is configured, by
@@ -71,13 +67,6 @@ std::optional<bool> otherProgramActive();
 // Called once, with the one callback for the whole program.
 void watchFrames(std::function<void(WId)> reported);
 
-// Sends one painted rectangle of a window's backing store straight to the
-// X server and flushes the connection: one small image, where the toolkit
-// uploads it to a server-side copy of the whole store first and then copies
-// it to the window. False, and nothing sent, where the store's picture is
-// not laid out as the window's own pixels (or the platform is not X); the
-// caller then flushes through the toolkit.
-bool flushToX(QBackingStore *store, QWindow *window, const QRect &area);
 
 // ---- The event loop
 

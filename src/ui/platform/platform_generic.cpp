@@ -1,7 +1,6 @@
 // The window system as every platform but X11 has it here: nothing is asked
 // of it beyond what Qt's public interface gives. Windows are placed by an
-// assumed frame, a display is left to the toolkit to open, and painted
-// pixels go out through the toolkit's own flush.
+// assumed frame and a display is left to the toolkit to open.
 #include "platform.h"
 
 namespace ui::platform {
@@ -42,11 +41,6 @@ std::optional<bool> otherProgramActive()
 
 void watchFrames(std::function<void(WId)>)
 {
-}
-
-bool flushToX(QBackingStore *, QWindow *, const QRect &)
-{
-    return false;
 }
 
 } // namespace ui::platform

@@ -3,18 +3,19 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "digit_label.h"
+#include "count_label_widget.h"
 #include "dlg_working.h"
 #include "gui_test_base.h"
-#include "label_count.h"
+#include "shown_count_label.h"
 #include "names.h"
+#include "paint_at_once.h"
 #include "platform/platform.h"
 #include "shared_state.h"
 
 // The status dialog's counts are drawn by labels of their own: they must
-// look exactly as plain labels would, and a new count must leave nothing
-// queued for the next yield.
-class TestDigitLabel : public QObject
+// look exactly as plain labels would, a new count must be painted at once,
+// and it must leave nothing queued for the next yield.
+class TestCountLabelWidget : public QObject
 {
     Q_OBJECT
 
@@ -45,8 +46,18 @@ class TestDigitLabel : public QObject
     }
 
 private slots:
+    // Every case both ways a new count can be painted.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("straightAway");
+        QTest::newRow("drawn straight away") << true;
+        QTest::newRow("through paintEvent") << false;
+    }
+
     void init()
     {
+        QFETCH_GLOBAL(bool, straightAway);
+        ui::CountLabelWidget::setDrawnStraightAway(straightAway);
         shared() = SharedState{};
         dialog_ = new DlgWorking;
         ui::stopTimers(dialog_);
@@ -76,45 +87,48 @@ private slots:
         QFETCH(QColor, window);
         // Shown once first, so the picture of what lies under them is kept.
         for (const QString &name : counts_)
-            LabelCount(label(name)).setCaption(QStringLiteral("1"));
+            ShownCountLabel(label(name)).setCaption(QStringLiteral("1"));
         if (window.isValid()) {
             QPalette palette = dialog_->palette();
             palette.setColor(QPalette::Window, window);
             dialog_->setPalette(palette);
         }
         for (const QString &name : counts_)
-            LabelCount(label(name)).setCaption(caption);
+            ShownCountLabel(label(name)).setCaption(caption);
         QCOMPARE(dialog_->grab().toImage(), withPlainLabels());
     }
 
-    // Each new count is on screen at once, the digits that changed painted
+    // Each new count is painted at once, the digits that changed painted
     // over whole (every last digit, carries, one digit more), and leaves no
     // event behind.
     void showsEachCountAtOnce()
     {
         // Nothing comes from outside offscreen; a real X server may send
         // events of its own at any moment, so there only the pixels count.
+        // What was painted is sent first, so that the timer a new count may
+        // start to send it is never due yet when asked.
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
         const auto settle = [quiet] {
+            ui::sendPainted();
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
-        LabelCount strings(label(name::TotalStrings));
+        ShownCountLabel strings(label(name::TotalStrings));
         for (int i = 1; i <= 120; ++i) {
             settle();
-            raiseCount(strings);
+            strings.raiseCount();
             if (quiet)
                 QVERIFY(ui::platform::nothingPending());
-            const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+            const QImage shown = painted(dialog_);
             repaintAll(dialog_);
-            QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+            QCOMPARE(shown, painted(dialog_));
         }
         QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
     }
 
-    // The same counts again after the label's look changed: each shows in
-    // the new look, nothing painted in the old one comes back.
+    // The same counts again after the label's look changed: each is painted
+    // in the new look, nothing painted in the old one comes back.
     void showsCountsAgainInANewLook_data()
     {
         QTest::addColumn<QString>("change");
@@ -126,14 +140,14 @@ private slots:
     void showsCountsAgainInANewLook()
     {
         QFETCH(QString, change);
-        LabelCount strings(label(name::TotalStrings));
+        ShownCountLabel strings(label(name::TotalStrings));
         const auto runThrough = [&] {
             for (int i = 1; i <= 25; ++i) {
                 strings.setCaption(QString::number(i));
                 dialog_->repaintNow();
-                const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+                const QImage shown = painted(dialog_);
                 repaintAll(dialog_);
-                QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+                QCOMPARE(shown, painted(dialog_));
             }
         };
         runThrough();
@@ -155,7 +169,7 @@ private slots:
         runThrough();
     }
 
-    // Captions that aren't one more than the last: what is on screen at once
+    // Captions that aren't one more than the last: what is painted at once
     // is what a full repaint gives, and nothing spills out of the label.
     void showsAnyCaption_data()
     {
@@ -170,16 +184,16 @@ private slots:
     void showsAnyCaption()
     {
         QFETCH(QStringList, captions);
-        LabelCount strings(label(name::TotalStrings));
+        ShownCountLabel strings(label(name::TotalStrings));
         for (const QString &caption : captions) {
             strings.setCaption(caption);
             dialog_->repaintNow();
         }
-        const QImage shown = dialog_->screen()->grabWindow(dialog_->winId()).toImage();
+        const QImage shown = painted(dialog_);
         repaintAll(dialog_);
-        QCOMPARE(shown, dialog_->screen()->grabWindow(dialog_->winId()).toImage());
+        QCOMPARE(shown, painted(dialog_));
     }
 };
 
-QTEST_MAIN(TestDigitLabel)
-#include "test_digit_label.moc"
+QTEST_MAIN(TestCountLabelWidget)
+#include "test_count_label_widget.moc"

@@ -1,0 +1,91 @@
+// The progress bar as the filter pass drives it (Min, then Max, then every
+// Value in order): after each value the window holds what a full repaint of
+// the bar paints, and the bar paints no more often than the picture it shows
+// changes.
+
+#include "gui_test_base.h"
+
+#include <QProgressBar>
+#include <QSet>
+
+#include "progress_bar.h"
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    bool counting = true;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += counting && event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestProgressBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paintsWhatItShows_data()
+    {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("width");   // pixels
+        QTest::newRow("a full table, as pbFilter") << 0 << 800 << 282;
+        QTest::newRow("many values to a pixel") << 0 << 20000 << 100;
+        QTest::newRow("many pixels to a value") << 0 << 7 << 282;
+        QTest::newRow("not from zero") << 40 << 90 << 200;
+        QTest::newRow("empty range") << 0 << 0 << 282;
+    }
+
+    void paintsWhatItShows()
+    {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(int, width);
+        QWidget window;
+        window.resize(width + 40, 40);
+        auto *bar = new QProgressBar(&window);
+        bar->setTextVisible(false);
+        bar->setGeometry(20, 12, width, 16);
+        ui::ProgressBar progress(bar);
+        progress.setMin(0);   // as the dialog sets it up before it is shown
+        progress.setMax(100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        PaintCounter counter;
+        bar->installEventFilter(&counter);
+        const QRect spot = bar->geometry();
+        const auto shows = [&] {
+            counter.counting = false;
+            const QImage picture = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            counter.counting = true;
+            return picture;
+        };
+        QSet<size_t> pictures;
+        progress.setMin(min);
+        progress.setMax(max);
+        for (int value = min; value <= max; ++value) {
+            progress.setValue(value);
+            const QImage full = shows();
+            pictures.insert(qHashBits(full.constBits(), size_t(full.sizeInBytes())));
+            if (value % 97 == 0 || value == max)
+                QCOMPARE(painted(&window).copy(spot), full);
+        }
+        // One more for the new range, which repaints the whole bar.
+        QVERIFY2(counter.paints <= pictures.size() + 1,
+                 qPrintable(QStringLiteral("%1 paints, %2 pictures").arg(counter.paints).arg(pictures.size())));
+    }
+};
+
+QTEST_MAIN(TestProgressBar)
+#include "test_progress_bar.moc"
