@@ -141,7 +141,7 @@ private slots:
     // changed, and what was read is still filtered and listed.
     void fileChangesWhileRead()
     {
-        const QByteArray text = "one.abc.com z\n" + QByteArray(200'000, 'x') + "\ntwo.abc.com z\n";
+        const QByteArray text = "one.abc.com z\n" + QByteArray(3'000'000, 'x') + "\ntwo.abc.com z\n";
         const QString path = writeFile(dir_.path(), "changing.txt", text);
         QTimer shrink;
         shrink.setInterval(0);
