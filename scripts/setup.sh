@@ -11,6 +11,7 @@ PACKAGES=(
   libxcb1-dev
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
   clang libclang-rt-dev libbenchmark-dev
+  fuse3 libfuse3-dev pkgconf   # a file system that stalls a read, for the tests
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
 )
 
