@@ -1,4 +1,5 @@
 #include "browser_url.h"
+#include "message_path.h"
 
 #include <QTest>
 
@@ -22,18 +23,30 @@ private slots:
         QTest::newRow("numbers") << "7.8.9.0" << "http://7.8.9.0" << "";
         QTest::newRow("letters past ASCII in the host") << "b\u00fccher.de" << "http://xn--bcher-kva.de" << "";
         QTest::newRow("letters past ASCII in the path") << "x.de/\u00e9t\u00e9" << "http://x.de/%C3%A9t%C3%A9" << "";
-        QTest::newRow("a scheme of its own stays a user name") << "mailto:me@x.com" << "http://mailto:me@x.com" << "";
+        QTest::newRow("an @ in the path") << "x.com/me@y.com" << "http://x.com/me@y.com" << "";
+        QTest::newRow("an @ in the query") << "x.com?to=me@y.com" << "http://x.com?to=me@y.com" << "";
 
         QTest::newRow("a scheme of its own makes a bad port") << "javascript:alert.com" << "" << "Invalid port";
         QTest::newRow("file scheme") << "file:x.com" << "" << "Invalid port";
         QTest::newRow("path with no host") << "/docs/index.html" << "" << "it has no host name";
         QTest::newRow("network share") << "\\\\server\\share" << "" << "it has no host name";
         QTest::newRow("space") << "x.com/a b" << "" << "character ' ' not permitted";
-        QTest::newRow("control character") << "x.com/a\x01" << "" << "makes no valid web address";
+        QTest::newRow("control character, made visible") << "x.com/a\x01" << ""
+                                                         << "makes no valid web address. Invalid path (character "
+                                                            "'\\u0001' not permitted)";
         QTest::newRow("stray percent") << "x.com/100%" << "" << "character '%' not permitted";
         QTest::newRow("angle brackets") << "x.com/<script>" << "" << "character '<' not permitted";
         QTest::newRow("host starting with a dash") << "-x.com" << "" << "Invalid hostname";
         QTest::newRow("empty label") << "x..com" << "" << "Invalid hostname";
+        // What is shown is not what the browser would open.
+        QTest::newRow("another host behind an @") << "evil.com@good.com" << ""
+                                                  << "would be taken as a user name, and the browser would open "
+                                                     "the host good.com, not what is shown";
+        QTest::newRow("a scheme as a user name") << "javascript:alert@x.com" << "" << "open the host x.com,";
+        QTest::newRow("a user and a password") << "mailto:me@x.com" << "" << "open the host x.com,";
+        QTest::newRow("nothing before the @") << "@x.com/a" << "" << "open the host x.com,";
+        QTest::newRow("an @ behind a backslash is in the path") << "a.com\\@b.com" << "http://a.com/@b.com" << "";
+
     }
 
     void entry()
@@ -45,7 +58,7 @@ private slots:
         const BrowserUrl result = browserUrl(entry);
         if (url.isEmpty()) {
             QVERIFY2(result.url.isEmpty(), qPrintable(result.url.toString()));
-            QVERIFY2(result.refusal.startsWith(QStringLiteral("Can't open \"%1\" in the browser: ").arg(entry)),
+            QVERIFY2(result.refusal.startsWith(QStringLiteral("Can't open \"%1\" in the browser: ").arg(messageEntry(entry))),
                      qPrintable(result.refusal));
             QVERIFY2(result.refusal.contains(because), qPrintable(result.refusal));
             QVERIFY2(!result.refusal.contains(QLatin1String("source was")), qPrintable(result.refusal));

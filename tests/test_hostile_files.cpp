@@ -5,6 +5,7 @@
 
 #include "count_label.h"
 #include "gui_test_base.h"
+#include "message_path.h"
 #include "shared_state.h"
 
 #include <sys/stat.h>
@@ -146,6 +147,35 @@ private slots:
         const Run run = start(path);
         const QString shown = path.left(30) + QChar(0x2026) + path.right(49);
         QCOMPARE(run.messages, QStringList{QString("Can't read \"%1\": File name too long.").arg(shown)});
+        QCOMPARE(run.fitted, QList<bool>{true});
+        goodRunAfterwards();
+    }
+
+    // Names that would break a message's lines: what they hold is written
+    // out and shortened, and the box stays on the screen.
+    void hiddenCharactersInMessages_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("80 line separators") << Make::Nothing << QString(80, QChar(0x2028)) + ".txt"
+                                             << "No such file or directory";
+        QTest::newRow("a pipe named with 200 line feeds") << Make::Fifo << QString(200, u'\n')
+                                                          << "it is not a regular file";
+        QTest::newRow("120 next lines") << Make::Nothing << "a" + QString(120, QChar(0x0085))
+                                        << "No such file or directory";
+    }
+
+    void hiddenCharactersInMessages()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString path = prepare(make, file, {});
+        const Run run = start(path);
+        QCOMPARE(run.messages, QStringList{QString("Can't read \"%1\": %2.").arg(messagePath(path), reason)});
+        QVERIFY(!run.messages[0].contains(u'\n') && !run.messages[0].contains(QChar(0x2028))
+                && !run.messages[0].contains(QChar(0x0085)));
         QCOMPARE(run.fitted, QList<bool>{true});
         goodRunAfterwards();
     }

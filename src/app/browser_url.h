@@ -12,8 +12,14 @@ struct BrowserUrl
 
 // A listed entry has no scheme: it becomes "http://" and the entry with its
 // backslashes turned to slashes. It is refused unless that is a valid web
-// address with a host name.
+// address with a host name, and when an "@" before the host would make the
+// browser take what is in front of it as a user name and open another host
+// than the entry seems to name.
 BrowserUrl browserUrl(const QString &entry);
 
 // The message for an address that no browser could be given.
 QString noBrowserMessage(const QString &entry);
+
+// The message for an address of bytes bytes, longer than the most a
+// browser can be handed.
+QString tooLongMessage(const QString &entry, qsizetype bytes, qsizetype most);

@@ -14,6 +14,7 @@
 #include "file_drop.h"
 #include "names.h"
 #include "shared_state.h"
+#include "sorted_list.h"
 
 using namespace ui;
 
@@ -109,12 +110,23 @@ void Quarvel::lstSitesList_Open()
     const QListWidgetItem *item = lstSitesList->currentItem();
     if (!item)
         return;
-    const QString entry = item->text();
+    const QString entry = itemText(item);
     const BrowserUrl address = browserUrl(entry);
-    if (!address.refusal.isEmpty())
+    if (!address.refusal.isEmpty()) {
         showMessage(this, address.refusal);
-    else if (!openInBrowser(address.url))
-        showMessage(this, noBrowserMessage(entry));
+        return;
+    }
+    const auto noBrowser = [this, entry] { showMessage(this, noBrowserMessage(entry)); };
+    switch (openInBrowser(address.url, this, noBrowser)) {
+    case BrowserStart::Started:
+        break;
+    case BrowserStart::NoOpener:
+        noBrowser();
+        break;
+    case BrowserStart::TooLong:
+        showMessage(this, tooLongMessage(entry, address.url.toEncoded().size(), longestBrowserAddress()));
+        break;
+    }
 }
 
 void Quarvel::Form_FileDropped(const QString &path)

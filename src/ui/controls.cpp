@@ -21,6 +21,7 @@
 #include "drive_list.h"
 #include "file_list.h"
 #include "form.h"
+#include "sorted_list.h"
 
 namespace ui {
 
@@ -258,7 +259,7 @@ QStringList itemTexts(const QListWidget *list, bool selectedOnly)
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem *item = list->item(row);
         if (!selectedOnly || item->isSelected())
-            texts << item->text();
+            texts << itemText(item);
     }
     return texts;
 }
