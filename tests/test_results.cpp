@@ -15,6 +15,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 class TestResults : public GuiTestBase
 {
     Q_OBJECT
@@ -265,13 +268,17 @@ private slots:
         QTest::addColumn<QString>("text");       // other than a list of addresses
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("message");   // a part of it; empty for none
 
-        QTest::newRow("a file") << QStringList{"FILE"} << "" << true << "FILE";
-        QTest::newRow("a folder") << QStringList{"FOLDER"} << "" << false << "";
-        QTest::newRow("a folder, then a file") << QStringList{"FOLDER", "FILE"} << "" << true << "FILE";
-        QTest::newRow("a file that is gone") << QStringList{"GONE"} << "" << false << "";
-        QTest::newRow("a web link") << QStringList{"https://aa.bb.cc/list.txt"} << "" << false << "";
-        QTest::newRow("text") << QStringList{} << "/etc/hostname" << false << "";
+        QTest::newRow("a file") << QStringList{"FILE"} << "" << true << "FILE" << QString();
+        QTest::newRow("a folder") << QStringList{"FOLDER"} << "" << false << "" << QString();
+        QTest::newRow("a folder, then a file") << QStringList{"FOLDER", "FILE"} << "" << true << "FILE" << QString();
+        QTest::newRow("a file that is gone") << QStringList{"GONE"} << "" << false << "" << QString();
+        QTest::newRow("a web link") << QStringList{"https://aa.bb.cc/list.txt"} << "" << false << "" << QString();
+        QTest::newRow("text") << QStringList{} << "/etc/hostname" << false << "" << QString();
+        // Beside a file named as Qt would decode the name, which must not be taken for it.
+        QTest::newRow("a name that isn't UTF-8") << QStringList{"LATIN1", "FILE"} << "" << true << ""
+                                                 << "The dropped file's name isn't valid UTF-8, so Quarvel can't name it";
     }
 
     void dropFile()
@@ -280,9 +287,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QFETCH(QString, named);
+        QFETCH(QString, message);
 
         QVERIFY(dir_.isValid());
         const QString file = writeFile(dir_.path(), QStringLiteral("links list.txt"), "aa.bb.cc\n");
+        // caf\xe9.txt, as a file manager gives its address, and the file its decoded name would name.
+        const QByteArray folder = QUrl::fromLocalFile(dir_.path()).toEncoded();
+        const QUrl latin1 = QUrl::fromEncoded(folder + "/caf%E9.txt");
+        const QByteArray rawName = QFile::encodeName(dir_.path()) + "/caf\xe9.txt";
+        const int made = ::open(rawName.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(made >= 0 && ::close(made) == 0);
+        const auto removeRaw = qScopeGuard([&] { ::unlink(rawName.constData()); });   // Qt can't name it
+        writeFile(dir_.path(), QStringLiteral("caf\uFFFD.txt"), "a.lookalike.com\n");
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("folder")));
         const QMap<QString, QString> paths{{"FILE", file},
                                            {"FOLDER", dir_.path() + QStringLiteral("/folder")},
@@ -290,7 +306,7 @@ private slots:
         auto *mime = new QMimeData;
         QList<QUrl> dropped;
         for (const QString &url : urls)
-            dropped << (paths.contains(url) ? QUrl::fromLocalFile(paths[url]) : QUrl(url));
+            dropped << (url == "LATIN1" ? latin1 : paths.contains(url) ? QUrl::fromLocalFile(paths[url]) : QUrl(url));
         if (!dropped.isEmpty())
             mime->setUrls(dropped);
         if (!text.isEmpty())
@@ -305,6 +321,7 @@ private slots:
         QDragEnterEvent enter(over.toPoint(), Qt::CopyAction | Qt::LinkAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(window, &enter);
         QCOMPARE(enter.isAccepted(), accepted);
+        MessageCatcher catcher;
         if (accepted) {
             QDropEvent drop(over, enter.dropAction(), mime, Qt::LeftButton, {});
             QApplication::sendEvent(window, &drop);
@@ -313,7 +330,10 @@ private slots:
             QDragLeaveEvent leave;
             QApplication::sendEvent(window, &leave);
         }
-        QCOMPARE(box->text(), accepted ? paths[named] : QStringLiteral("typed.txt"));
+        QCOMPARE(box->text(), named.isEmpty() ? QStringLiteral("typed.txt") : paths[named]);
+        QCOMPARE(catcher.texts.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(catcher.texts[0].startsWith(message), qPrintable(catcher.texts[0]));
 
         // A run would have grown the window and shown the status dialog
         // before the drop returned.

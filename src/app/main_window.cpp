@@ -12,6 +12,7 @@
 #include "desktop.h"
 #include "dlg_working.h"
 #include "file_drop.h"
+#include "message_path.h"
 #include "names.h"
 #include "shared_state.h"
 #include "sorted_list.h"
@@ -56,7 +57,8 @@ Quarvel::Quarvel()
         {QStringLiteral("Open in browser"), {}, [this] { lstSitesList_Open(); },
          [this] { return lstSitesList->currentItem() && lstSitesList->currentItem()->isSelected(); }},
     });
-    acceptFileDrops(this, [this](const QString &path) { Form_FileDropped(path); });
+    acceptFileDrops(this, [this](const QString &path) { Form_FileDropped(path); },
+                    [this](const QString &path) { Form_DroppedNameNotUtf8(path); });
 
     // The main window is the last to go: once it is unloaded the program ends.
     connect(this, &Form::unloadedNow, this, [] { endProgram(); });
@@ -132,4 +134,11 @@ void Quarvel::lstSitesList_Open()
 void Quarvel::Form_FileDropped(const QString &path)
 {
     txtFileName->setText(path);
+}
+
+void Quarvel::Form_DroppedNameNotUtf8(const QString &path)
+{
+    showMessage(this, QStringLiteral("The dropped file's name isn't valid UTF-8, so Quarvel can't name it: "
+                                     "\"%1\" would be another file. Rename it first (for example with convmv).")
+                          .arg(messagePath(path)));
 }
