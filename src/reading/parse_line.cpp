@@ -67,7 +67,9 @@ struct Reading
 
 // The tokenizer's steps over the next characters of a line. The sink does
 // what a step does beyond the reading itself: the tokens, the counts, the
-// yield and the repaints.
+// yield and the repaints. An allocation that fails here (a token the
+// allocator could not grow) is caught by the caller: a handler in this
+// loop would keep its state out of registers.
 template <class Sink, class Slot>
 void tokenize(Sink &sink, Reading<Slot> &r, QStringView chars)
 {
@@ -79,52 +81,47 @@ void tokenize(Sink &sink, Reading<Slot> &r, QStringView chars)
     bool fresh = r.fresh;
     TokenMarks marks = r.marks;
     qsizetype checkAt = r.checkAt;
-    try {
-        for (const QChar c : chars) {
-            // A site stored in the last slot leaves no room for the rest of the line.
-            if (!token) {
-                r.full = true;
-                break;
-            }
-            sink.yield();
-            const char16_t ch = c.unicode();
-
-            const bool boundary = !marks.separator && !isTokenChar(ch) && (fresh || !token->isEmpty());
-            if (!boundary) {
-                if (fresh) {
-                    fresh = false;
-                    sink.fresh(false);
-                }
-                if (token->size() >= checkAt) {
-                    if (!sink.roomFor(token->size())) {
-                        r.tooLong = true;
-                        r.tooLongChars = token->size();
-                        break;
-                    }
-                    checkAt = 2 * token->size();
-                }
-                token->append(QChar(ch));
-                marks.add(ch);
-                continue;
-            }
-
-            sink.boundary();
-            // At a boundary the token holds no separator, so the dot alone makes it a site.
-            if (marks.dot) {
-                ++r.index;
-                fresh = true;
-                sink.fresh(true);
-                sink.site(r.index);
-                token = sink.slot(r.index);
-            } else {
-                clearSlot(*token);
-            }
-            marks = {};
-            checkAt = FirstRoomCheck;
+    for (const QChar c : chars) {
+        // A site stored in the last slot leaves no room for the rest of the line.
+        if (!token) {
+            r.full = true;
+            break;
         }
-    } catch (const std::bad_alloc &) {
-        r.tooLong = true;
-        r.tooLongChars = token ? token->size() : 0;
+        sink.yield();
+        const char16_t ch = c.unicode();
+
+        const bool boundary = !marks.separator && !isTokenChar(ch) && (fresh || !token->isEmpty());
+        if (!boundary) {
+            if (fresh) {
+                fresh = false;
+                sink.fresh(false);
+            }
+            if (token->size() >= checkAt) {
+                if (!sink.roomFor(token->size())) {
+                    r.tooLong = true;
+                    r.tooLongChars = token->size();
+                    break;
+                }
+                checkAt = 2 * token->size();
+            }
+            token->append(QChar(ch));
+            marks.add(ch);
+            continue;
+        }
+
+        sink.boundary();
+        // At a boundary the token holds no separator, so the dot alone makes it a site.
+        if (marks.dot) {
+            ++r.index;
+            fresh = true;
+            sink.fresh(true);
+            sink.site(r.index);
+            token = sink.slot(r.index);
+        } else {
+            clearSlot(*token);
+        }
+        marks = {};
+        checkAt = FirstRoomCheck;
     }
     r.token = token;
     r.fresh = fresh;
@@ -139,6 +136,20 @@ bool roomFor(const MemoryRoom &room, qsizetype chars)
     return left < 0 || left >= 3 * 2 * qint64(chars) + RoomMargin;
 }
 
+// Where the table and the counts stood at a point of the line, so that
+// what came after can be taken back. Counts are not copied at every line:
+// the strings count is known by how often it was raised since, and the
+// sites count is noted at the first site after the point, if one comes.
+struct Mark
+{
+    qint16 index = 0;
+    qint16 tokenFresh = 0;
+    qsizetype kept = 0;       // characters in the slot at index
+    qint64 boundaries = 0;    // the shown reading's, by then
+    bool sited = false;       // a site has been stored since
+    QString sitez;            // the sites count before it
+};
+
 // The reading that is shown: the shared table and the dialog's labels.
 struct LiveSink
 {
@@ -146,16 +157,25 @@ struct LiveSink
     CountLabel &strings;
     const MemoryRoom &room;
     SharedState &s = shared();
+    qint64 boundaries = 0;           // in this line
+    Mark *marks[2] = {nullptr, nullptr};
 
     void yield() { dialog.yield(); }
     void fresh(bool fresh) { s.TokenFresh = fresh ? -1 : 0; }
     void boundary()
     {
+        ++boundaries;
         raiseCount(strings);
         dialog.repaintNow();
     }
     void site(qint16 index)
     {
+        for (Mark *m : marks) {
+            if (m && !m->sited) {
+                m->sited = true;
+                m->sitez = dialog.TotalSitez().caption();
+            }
+        }
         s.TokenIndex = index;
         // Past the last slot there is no "next slot" to name, and the filter
         // pass must never be sent beyond the table.
@@ -205,9 +225,10 @@ public:
     {
         SharedState &s = shared();
         mode_ = Mode::Ascii;
-        text_.clear();
-        side_.tokens.clear();
+        live_.boundaries = 0;
         lineStart_ = mark();
+        live_.marks[0] = &lineStart_;
+        live_.marks[1] = nullptr;
         r_ = {};
         r_.index = s.TokenIndex;
         if (s.TokenIndex > SharedState::TableLast) {
@@ -221,6 +242,19 @@ public:
     void addChars(QStringView chars) { tokenize(live_, r_, chars); }
 
     LineParsed add(QByteArrayView bytes)
+    {
+        try {
+            return addBytes(bytes);
+        } catch (const std::bad_alloc &) {
+            // The token being built is the one that grew.
+            const SharedState &s = shared();
+            r_.tooLongChars = s.TokenIndex <= SharedState::TableLast ? s.Tokens[s.TokenIndex].size() : 0;
+            return stopTooLong();
+        }
+    }
+
+private:
+    LineParsed addBytes(QByteArrayView bytes)
     {
         while (!bytes.isEmpty()) {
             switch (mode_) {
@@ -258,6 +292,7 @@ public:
         return LineParsed::Going;
     }
 
+public:
     LineParsed finish()
     {
         if (mode_ == Mode::Both) {
@@ -298,22 +333,22 @@ private:
         Latin1,   // not UTF-8: byte for byte
     };
 
-    // Where the table and the counts stood.
-    struct Mark
-    {
-        qint16 index = 0;
-        qint16 tokenFresh = 0;
-        QString strings, sitez;
-        qsizetype kept = 0;   // characters in the slot at index
-    };
-
     Mark mark() const
     {
         const SharedState &s = shared();
-        Mark m{s.TokenIndex, s.TokenFresh, dialog_.TotalStrings().caption(), dialog_.TotalSitez().caption()};
+        Mark m;
+        m.index = s.TokenIndex;
+        m.tokenFresh = s.TokenFresh;
         if (s.TokenIndex <= SharedState::TableLast)
             m.kept = s.Tokens[s.TokenIndex].size();
+        m.boundaries = live_.boundaries;
         return m;
+    }
+
+    // The strings count less what the shown reading raised it by since m.
+    double stringsAt(const Mark &m) const
+    {
+        return countValue(dialog_.TotalStrings().caption()) - double(live_.boundaries - m.boundaries);
     }
 
     void restore(const Mark &m)
@@ -321,8 +356,11 @@ private:
         SharedState &s = shared();
         s.TokenIndex = m.index;
         s.TokenFresh = m.tokenFresh;
-        dialog_.TotalStrings().setCaption(m.strings);
-        dialog_.TotalSitez().setCaption(m.sitez);
+        if (live_.boundaries != m.boundaries)
+            dialog_.TotalStrings().setCaption(countText(stringsAt(m)));
+        live_.boundaries = m.boundaries;
+        if (m.sited)
+            dialog_.TotalSitez().setCaption(m.sitez);
     }
 
     // Slots from index on, up to where the shown reading got, as they were
@@ -340,7 +378,9 @@ private:
     void part()
     {
         mode_ = Mode::Both;
+        text_.clear();
         parted_ = mark();
+        live_.marks[1] = &parted_;
         side_.first = r_.index;
         side_.tokens.clear();
         side_.boundaries = 0;
@@ -373,10 +413,18 @@ private:
 
         s.TokenIndex = side_r_.index;
         s.TokenFresh = side_r_.fresh ? -1 : 0;
-        dialog_.TotalStrings().setCaption(countText(countValue(parted_.strings) + double(side_.boundaries)));
-        dialog_.TotalSitez().setCaption(side_.lastSite >= 0
-                                            ? countText(qMin<int>(side_.lastSite, SharedState::TableLast))
-                                            : parted_.sitez);
+        // What the sites count was before the line, for undo(), if only the side reading stored one.
+        if (side_.lastSite >= 0 && !lineStart_.sited) {
+            lineStart_.sited = true;
+            lineStart_.sitez = parted_.sited ? parted_.sitez : dialog_.TotalSitez().caption();
+        }
+        live_.marks[1] = nullptr;
+        dialog_.TotalStrings().setCaption(countText(stringsAt(parted_) + double(side_.boundaries)));
+        live_.boundaries = parted_.boundaries + side_.boundaries;
+        if (side_.lastSite >= 0)
+            dialog_.TotalSitez().setCaption(countText(qMin<int>(side_.lastSite, SharedState::TableLast)));
+        else if (parted_.sited)
+            dialog_.TotalSitez().setCaption(parted_.sitez);
 
         r_.index = side_r_.index;
         r_.fresh = side_r_.fresh;
