@@ -20,24 +20,13 @@
 #include "form.h"
 #include "gui_bench.h"
 #include "main_window.h"
+#include "memory_room.h"
 #include "names.h"
 #include "shared_state.h"
 
 namespace {
 
 constexpr int Runs = 300;
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // Bytes the allocator has handed out and not had back: unlike resident
 // memory, this also falls when memory is freed.

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "count_label.h"
+#include "memory_room.h"
 #include "reading_loop.h"
 #include "shared_state.h"
 
@@ -45,29 +46,16 @@ struct Window : ReadingWindow
     }
 };
 
-// Resident memory of this process, now or at its peak so far, in bytes.
-qint64 residentBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // The child: reads the file and prints its peak and its longest gap.
 int child(const QString &path)
 {
     Window window;
-    const qint64 before = residentBytes("VmRSS:");
+    const qint64 before = residentBytes();
     const ReadingOutcome outcome = ReadingLoop(path, window);
     window.yield();   // the stretch after the last character counts too
     if (!outcome.opened || outcome.linesRead != 1)
         return 1;
-    std::printf("%lld %lld %.3f\n", residentBytes("VmHWM:"), before, window.longestGap);
+    std::printf("%lld %lld %.3f\n", residentBytes(true), before, window.longestGap);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "count_label.h"
 #include "gui_test_base.h"
+#include "memory_room.h"
 #include "message_path.h"
 #include "shared_state.h"
 
@@ -16,19 +17,6 @@
 #endif
 
 namespace {
-
-// This process's resident memory now, in bytes.
-qint64 residentBytes()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 bool sameState(const SharedState &a, const SharedState &b)
 {

@@ -72,3 +72,13 @@ qint64 memoryRoom()
 #endif
     return room;
 }
+
+qint64 residentBytes(bool peak)
+{
+#ifdef Q_OS_LINUX
+    return procField(contents(QStringLiteral("/proc/self/status")), peak ? "VmHWM:" : "VmRSS:");
+#else
+    Q_UNUSED(peak);
+    return -1;
+#endif
+}
