@@ -19,7 +19,8 @@ public:
     {
         if (status != Missing) {
             QFile script(dir_.filePath(QStringLiteral("xdg-open")));
-            script.open(QIODevice::WriteOnly);
+            if (!dir_.isValid() || !script.open(QIODevice::WriteOnly))
+                qFatal("the stand-in opener can't be written");
             script.write(QStringLiteral("#!/bin/sh\n"
                                         "env > '%1/environment'\n"
                                         "{ echo $#; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '%1/args.part'\n"

@@ -22,8 +22,12 @@ using namespace ui;
 Quarvel::Quarvel()
     : Form({.caption = QString::fromUtf8(name::Title),
             .clientWidth = 6315,
-            .clientHeight = 4875,
-            .picture = QStringLiteral(":/background.bmp")})
+            .clientHeight = ClientHeight,
+            .picture = QStringLiteral(":/background.bmp"),
+            // The outer heights count on a frame of the full height less the
+            // client area's, so the short window shows the same client area
+            // (the file-name row and its buttons) under any window manager.
+            .designFrameHeight = FullHeight - ClientHeight})
 {
     setObjectName(QString::fromUtf8(name::Quarvel));
 

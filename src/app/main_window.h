@@ -15,6 +15,7 @@ public:
 
     static constexpr int ShortHeight = 1910;   // twips: just the file-name row
     static constexpr int FullHeight = 5280;
+    static constexpr int ClientHeight = 4875;  // twips, at the full height
 
     void Form_Load();
     void btnStart_Click();

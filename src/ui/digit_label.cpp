@@ -246,13 +246,14 @@ void DigitLabel::drawDigits(QPainter &painter, const QRect &area)
 // Paints the area straight into the window's backing store and shows it,
 // which is what a repaint of this label alone comes to, without the round of
 // the toolkit's repaint bookkeeping. Only for an opaque label of digits on a
-// window on screen; false otherwise, and nothing is done.
+// window on screen that may be drawn; false otherwise, and nothing is done.
 bool DigitLabel::paintStraightAway(const QRect &area)
 {
     QWidget *top = window();
     QBackingStore *store = top->backingStore();
     QWindow *handle = top->windowHandle();
-    if (backdrop_.isNull() || !store || !handle || !handle->isExposed() || !isVisible() || !drawnAsDigits())
+    if (backdrop_.isNull() || !store || !handle || !handle->isExposed() || !top->updatesEnabled() || !isVisible()
+        || !drawnAsDigits())
         return false;
     const QPoint offset = mapTo(top, QPoint());
     const QRect spot = area.translated(offset);

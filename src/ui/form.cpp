@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -37,6 +38,81 @@ double exactPixels(double twips)
 {
     return twips * logicalDpi() / 1440.0;
 }
+
+// The frame a window will get, asked of the window manager before it is
+// first shown, once the window says what the user may do with it (which
+// decides the frame some window managers draw).
+QMarginsF frameBeforeShow(QWidget *window, bool closable)
+{
+    platform::setWindowActions(window, closable);
+    return platform::reportedFrame(window).value_or(AssumedFrame);
+}
+
+// Puts a window's frame with its top-left corner at the given point, in pixels.
+void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
+{
+    if (!window->internalWinId()) {
+        // Not yet created: the toolkit takes the position as the frame's
+        // and the window manager puts the frame there.
+        window->move(qRound(corner.x()), qRound(corner.y()));
+        return;
+    }
+    // Created: the toolkit places the client area, offset by the frame as it
+    // knows it (none before the first show), so the client area goes where
+    // the frame's top-left corner plus the frame puts it.
+    const QPoint client(qRound(corner.x() + frame.left()), qRound(corner.y() + frame.top()));
+    window->move(client - (window->geometry().topLeft() - window->pos()));
+}
+
+// Whether the user is in this program (a window of it has the focus).
+bool userHere()
+{
+    return QApplication::activeWindow() != nullptr;
+}
+
+// A message box centred by its outer size on the point the window under it
+// was centred on, as a window is: placed before it is first shown, and moved
+// once if the frame then drawn is not the one it was placed by.
+class CentredBox : public QMessageBox
+{
+public:
+    CentredBox(const QString &title, const QString &text, QWidget *over, QPointF centre)
+        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, over), centre_(centre)
+    {
+        frame_ = frameBeforeShow(this, true);
+    }
+
+    void frameReported()
+    {
+        const std::optional<QMarginsF> reported = platform::reportedFrame(this);
+        if (!reported || *reported == frame_ || !isVisible() || moved_)
+            return;
+        moved_ = true;
+        frame_ = *reported;
+        place();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);   // gives the box its final size
+        if (event->spontaneous())
+            return;
+        platform::setWindowActions(this, true);   // the toolkit writes its own when it makes a window anew
+        place();
+    }
+
+private:
+    void place()
+    {
+        const QSizeF outer(width() + frame_.left() + frame_.right(), height() + frame_.top() + frame_.bottom());
+        placeFrame(this, centre_ - QPointF(outer.width(), outer.height()) / 2, frame_);
+    }
+
+    QPointF centre_;   // pixels
+    QMarginsF frame_;
+    bool moved_ = false;
+};
 
 } // namespace
 
@@ -70,9 +146,14 @@ Form::Form(const FormStyle &style)
     if (!watching) {
         watching = true;
         platform::watchFrames([](WId id) {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *f = qobject_cast<Form *>(w); f && f->internalWinId() == id)
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->internalWinId() != id)
+                    continue;
+                if (auto *f = qobject_cast<Form *>(w))
                     f->frameReported();
+                else if (auto *box = dynamic_cast<CentredBox *>(w))
+                    box->frameReported();
+            }
         });
     }
     Qt::WindowFlags flags = (style.taskbar ? Qt::Window : Qt::Dialog)
@@ -93,7 +174,9 @@ QMarginsF Form::frame() const
 {
     if (!frameAsked_) {
         frameAsked_ = true;
-        frame_ = platform::reportedFrame(const_cast<Form *>(this));
+        auto *self = const_cast<Form *>(this);
+        platform::setWindowActions(self, style_.systemMenu);
+        frame_ = platform::reportedFrame(self);
     }
     return frame_.value_or(AssumedFrame);
 }
@@ -146,31 +229,22 @@ void Form::setTopTwips(double twips)
 
 void Form::place()
 {
-    if (!internalWinId()) {
-        // Not yet created: the toolkit takes the position as the frame's
-        // and the window manager puts the frame there.
-        move(toPixels(left_), toPixels(top_));
-        return;
-    }
-    // Created: the toolkit places the client area, offset by the frame as it
-    // knows it (none before the first show), so the client area goes where
-    // the frame's top-left corner plus the frame puts it.
-    const QMarginsF f = frame();
-    const QPoint client(qRound(exactPixels(left_) + f.left()), qRound(exactPixels(top_) + f.top()));
-    move(client - (geometry().topLeft() - pos()));
+    placeFrame(this, QPointF(exactPixels(left_), exactPixels(top_)), frame());
 }
 
 void Form::setOuterHeightTwips(double twips)
 {
     outerHeight_ = twips;
     const QMarginsF f = frame();
-    const int client = qMax(0, qRound(exactPixels(twips) - f.top() - f.bottom()));
+    const int client = style_.designFrameHeight ? qMax(0, toPixels(twips - style_.designFrameHeight))
+                                                : qMax(0, qRound(exactPixels(twips) - f.top() - f.bottom()));
     setFixedHeight(client);   // also keeps the user from resizing it
     emit heightSet(twips);
 }
 
 void Form::centre(qint32 halfWidth, qint32 halfHeight, double extraTop)
 {
+    centre_ = QPointF(halfWidth, halfHeight);
     setLeftTwips(halfWidth - outerWidthTwips() / 2);
     setTopTwips(halfHeight - outerHeightTwips() / 2 + extraTop);
 }
@@ -188,12 +262,45 @@ void Form::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    hadFocus_ = QApplication::activeWindow() != nullptr;
     hide();
     emit unloadedNow();
     if (modalLoop_)
         modalLoop_->quit();   // showModal() destroys the window once its call unwinds
     else
         deleteLater();
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Whatever the window manager or compositor was asked for, or decided
+    // itself: the window keeps its fixed size.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous()
+        && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        backToNormal();
+}
+
+void Form::backToNormal()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        showNormal();
+        return;
+    }
+    // A Wayland compositor wants a maximised or fullscreen window drawn at
+    // the size it names, and cuts the connection (the program's end) at the
+    // first frame of any other size. It does not answer a request to go
+    // back that comes before such a frame. So nothing more is drawn on this
+    // surface: the window is shown afresh, as a new and normal one.
+    setUpdatesEnabled(false);
+    QTimer::singleShot(0, this, [this] {
+        if (unloaded_)
+            return;
+        hide();
+        setWindowState(Qt::WindowNoState);
+        show();
+        setUpdatesEnabled(true);
+    });
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -216,6 +323,14 @@ void Form::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The toolkit writes its own hints again when it makes a window anew.
+    if (!event->spontaneous())
+        platform::setWindowActions(this, style_.systemMenu);
+}
+
 void Form::paintEvent(QPaintEvent *)
 {
     if (picture_.isNull())
@@ -228,6 +343,13 @@ void showModal(Form *form, QWidget *opener)
 {
     QPointer<Form> guard(form);
     const QPointer<QWidget> back(opener ? opener->window() : nullptr);
+    // A window that comes up while the user is in another program leaves
+    // the focus there. The toolkit activates every modal window it shows,
+    // whatever it is told, so such a window is not modal: the window it
+    // rides on is modal itself, and keeps the rest from input.
+    const bool here = userHere();
+    form->setAttribute(Qt::WA_ShowWithoutActivating, !here);
+    bool hadFocus = true;
     if (!form->unloaded_) {
         if (!form->style_.taskbar) {
             QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
@@ -238,23 +360,27 @@ void showModal(Form *form, QWidget *opener)
                 form->windowHandle()->setTransientParent(owner->windowHandle());
             }
         }
-        form->setWindowModality(Qt::ApplicationModal);
+        form->setWindowModality(here ? Qt::ApplicationModal : Qt::NonModal);
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
         if (!form->unloaded_)
             loop.exec(QEventLoop::DialogExec);
-        if (guard)
+        if (guard) {
             form->modalLoop_ = nullptr;
+            hadFocus = form->hadFocus_;
+        }
     }
     delete guard.data();
+    if (!back)
+        return;
     // Some window managers minimise the whole program with a dialog, and
     // keep it so: the window the dialog came from shows again, in front.
-    if (back && back->isMinimized()) {
+    if (back->isMinimized()) {
         back->showNormal();
         back->raise();
         back->activateWindow();
-    } else if (back) {
+    } else if (hadFocus) {
         // Most window managers hand the focus back by themselves; asking at
         // once, before they have seen the dialog go, confuses some (xfwm4
         // then focuses nothing), and some forget to (openbox, now and then).
@@ -264,6 +390,11 @@ void showModal(Form *form, QWidget *opener)
                 back->activateWindow();
         });
     }
+    // The user is elsewhere: the window with a taskbar entry asks for
+    // attention, and takes nothing.
+    auto *backForm = qobject_cast<Form *>(back.data());
+    if (!hadFocus && !back->isActiveWindow() && backForm && backForm->style_.taskbar)
+        QApplication::alert(back);
 }
 
 Form *form(const QString &name)
@@ -310,10 +441,23 @@ void stopTimers(QWidget *window)
 
 void showMessage(QWidget *over, const QString &text)
 {
-    const QString title = over ? over->window()->windowTitle() : QString();
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, over);
+    QWidget *window = over ? over->window() : nullptr;
+    const QString title = window ? window->windowTitle() : QString();
+    const auto *form = qobject_cast<Form *>(window);
+    const QPointF centre = form && form->centre_ ? *form->centre_ : QPointF(screenWidthTwips(), screenHeightTwips()) / 2;
+    CentredBox box(title, text, over, QPointF(exactPixels(centre.x()), exactPixels(centre.y())));
     box.setObjectName(QStringLiteral("message"));
-    box.exec();
+    if (userHere()) {
+        box.exec();
+        return;
+    }
+    // The user is in another program: shown as showModal() shows a window
+    // then, without taking the focus and so without modality.
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec(QEventLoop::DialogExec);
 }
 
 } // namespace ui

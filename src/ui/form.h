@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QPointF>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,10 @@ struct FormStyle
     bool taskbar = true;     // an entry of its own in the taskbar
     Qt::CursorShape pointer = Qt::ArrowCursor;
     QString picture = {};    // drawn at its own size from the top-left, or none
+    // The title bar and border (twips) that the outer heights the window's
+    // steps set count on; the client area is the height less this, whatever
+    // frame the window manager draws. 0: the real frame is counted instead.
+    int designFrameHeight = 0;
 };
 
 // A top-level window. A subclass builds its controls in its constructor and
@@ -65,18 +70,22 @@ protected:
     // window unless a subclass says otherwise.
     virtual bool closeRequestUnloads() { return true; }
 
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend void showModal(Form *form, QWidget *opener);
+    friend void showMessage(QWidget *over, const QString &text);
 
     // The border and title bar around the client area, in pixels: the window
     // system's where it reports them, else an assumed frame.
     QMarginsF frame() const;
     void place();   // moves the window to left_, top_
     void frameReported();
+    void backToNormal();
 
     FormStyle style_;
     QPixmap picture_;
@@ -87,6 +96,8 @@ private:
     mutable std::optional<QMarginsF> frame_;
     bool framedOnScreen_ = false;   // the first frame on the screen has been seen
     bool unloaded_ = false;
+    bool hadFocus_ = false;   // a window of the program had the focus when this one was unloaded
+    std::optional<QPointF> centre_;   // the screen halves it was centred on, twips
     QEventLoop *modalLoop_ = nullptr;
 };
 
@@ -127,7 +138,8 @@ double toTwips(double pixels);
 double screenWidthTwips();
 double screenHeightTwips();
 
-// A plain warning box over the given window, titled as that window is.
+// A plain warning box over the given window, titled as that window is and
+// centred as it was.
 void showMessage(QWidget *over, const QString &text);
 
 } // namespace ui

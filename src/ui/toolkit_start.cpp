@@ -4,6 +4,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <utility>
 
 namespace ui {
@@ -24,7 +25,76 @@ void forgetSettings()
     setByUs().clear();
 }
 
+struct HeldMessage
+{
+    QtMsgType type;
+    const char *category;   // the toolkit's categories live as long as the program
+    QString text;
+};
+
+struct StartWatch
+{
+    bool starting = false;
+    void (*cannotStart)(const QString &) = nullptr;
+    QtMessageHandler previous = nullptr;
+    QList<HeldMessage> held;
+};
+
+StartWatch &startWatch()
+{
+    static StartWatch watch;
+    return watch;
+}
+
+[[noreturn]] void giveUp()
+{
+    StartWatch &w = startWatch();
+    w.starting = false;
+    w.cannotStart(w.held.isEmpty() ? QString() : w.held.first().text.section(u'\n', 0, 0));
+    std::_Exit(1);
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    StartWatch &w = startWatch();
+    if (!w.starting) {
+        w.previous(type, context, text);
+        return;
+    }
+    w.held.append({type, context.category, text});
+    // Its Wayland client ends the program (_exit) right after saying that
+    // the connection broke.
+    if (type == QtFatalMsg || text.contains(QLatin1String("Wayland connection")))
+        giveUp();
+}
+
+// Any other end the toolkit makes of the program while it starts.
+void exitWhileStarting()
+{
+    if (startWatch().starting)
+        giveUp();
+}
+
 } // namespace
+
+void watchToolkitStart(void (*cannotStart)(const QString &said))
+{
+    StartWatch &w = startWatch();
+    w.cannotStart = cannotStart;
+    w.starting = true;
+    w.previous = qInstallMessageHandler(holdMessage);
+    std::atexit(exitWhileStarting);
+}
+
+void toolkitStarted()
+{
+    StartWatch &w = startWatch();
+    w.starting = false;
+    qInstallMessageHandler(w.previous);
+    for (const HeldMessage &m : std::as_const(w.held))
+        w.previous(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category), m.text);
+    w.held.clear();
+}
 
 void prepareToolkit(const QByteArray &platform)
 {

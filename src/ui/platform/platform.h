@@ -41,6 +41,13 @@ QString xDisplayProblem();
 // one, else the frame of a window already on the screen.
 std::optional<QMarginsF> reportedFrame(QWidget *window);
 
+// Tells the window manager, before the window is first shown, what the user
+// may do with it: move it, and close it where closable; never resize,
+// minimise, maximise or make it fullscreen. The toolkit's own hints always
+// allow resizing, and say nothing about decorations for a window with a
+// title and no buttons, which some window managers take for no frame at all.
+void setWindowActions(QWidget *window, bool closable);
+
 // Calls back, with the window's id, each time the window manager reports a
 // frame for one of the program's windows, as when it first decorates it.
 // Called once, with the one callback for the whole program.

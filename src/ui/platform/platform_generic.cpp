@@ -21,6 +21,10 @@ std::optional<QMarginsF> reportedFrame(QWidget *)
     return std::nullopt;
 }
 
+void setWindowActions(QWidget *, bool)
+{
+}
+
 void watchFrames(std::function<void(WId)>)
 {
 }

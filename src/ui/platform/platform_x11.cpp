@@ -151,6 +151,22 @@ QString xDisplayProblem()
 
 // ---- Frames
 
+void setWindowActions(QWidget *window, bool closable)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    enum : uint32_t { Functions = 1, Decorations = 2 };
+    enum : uint32_t { FunctionMove = 4, FunctionClose = 32 };
+    enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16 };
+    const uint32_t hints[5] = {Functions | Decorations, FunctionMove | (closable ? FunctionClose : 0u),
+                               DecorBorder | DecorTitle | (closable ? DecorMenu : 0u), 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), motif, motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
 void watchFrames(std::function<void(WId)> reported)
 {
     xcb_connection_t *c = x11Connection();
