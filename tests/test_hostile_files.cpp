@@ -229,7 +229,13 @@ private slots:
         });
         watch.start();
         const Run run = start(path);
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY2(grown < (50 << 20), qPrintable(QString("grew by %1 MB").arg(grown >> 20)));
+#else
+        // AddressSanitizer keeps freed memory aside for a while (a count's
+        // caption at every boundary), so resident memory tells nothing here.
+        Q_UNUSED(grown);
+#endif
         QCOMPARE(run.messages, QStringList{QString("The file \"%1\" changed while it was read.\n\n"
                                                    "The results may mix its old and new content.").arg(path)});
         QCOMPARE(run.lines, QString("1"));

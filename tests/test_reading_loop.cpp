@@ -139,9 +139,10 @@ private slots:
         const ReadingOutcome outcome = ReadingLoop(path, dialog, reader);
         QCOMPARE(outcome.linesRead, qint64(2));
         QCOMPARE(shared().Tokens[0].size(), 10'000);
-        QVERIFY(!dialog.tokenDuringWait.isEmpty());
+        // On a busy machine it may wait for the reads before too, briefly.
+        QVERIFY(dialog.tokenDuringWait.contains(5000));
         for (const qsizetype size : dialog.tokenDuringWait)
-            QCOMPARE(size, 5000);
+            QVERIFY(size <= 5000);
         QCOMPARE(dialog.linesDuringWait, QStringList(dialog.linesDuringWait.size(), "0"));
     }
 

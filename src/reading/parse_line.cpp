@@ -253,46 +253,6 @@ public:
         }
     }
 
-private:
-    LineParsed addBytes(QByteArrayView bytes)
-    {
-        while (!bytes.isEmpty()) {
-            switch (mode_) {
-            case Mode::Ascii: {
-                // Once full, no reading of the rest can change that.
-                if (r_.full)
-                    return LineParsed::Going;
-                const QStringView chars = text_.ascii(bytes);
-                tokenize(live_, r_, chars);
-                if (r_.tooLong)
-                    return stopTooLong();
-                bytes = bytes.sliced(chars.size());
-                if (!bytes.isEmpty() && !r_.full)
-                    part();
-                continue;
-            }
-            case Mode::Both: {
-                QStringView chars;
-                if (!text_.utf8(bytes, chars)) {
-                    takeSide();
-                    continue;
-                }
-                tokenize(live_, r_, chars);
-                tokenize(side_, side_r_, text_.latin1(bytes));
-                if (r_.tooLong || side_r_.tooLong)
-                    return stopTooLong();
-                return LineParsed::Going;
-            }
-            case Mode::Latin1:
-                if (!r_.full)
-                    tokenize(live_, r_, text_.latin1(bytes));
-                return r_.tooLong ? stopTooLong() : LineParsed::Going;
-            }
-        }
-        return LineParsed::Going;
-    }
-
-public:
     LineParsed finish()
     {
         if (mode_ == Mode::Both) {
@@ -318,8 +278,8 @@ public:
 
     void undo()
     {
-        restore(lineStart_);
         clearFrom(lineStart_.index);
+        restore(lineStart_);
         side_.tokens.clear();
         dialog_.repaintNow();
     }
@@ -364,13 +324,53 @@ private:
     }
 
     // Slots from index on, up to where the shown reading got, as they were
-    // before: empty.
+    // before: empty. (After a failed allocation only the table's index is
+    // sure to be up to date.)
     void clearFrom(int index)
     {
         SharedState &s = shared();
-        for (int i = index; i <= qMin<int>(r_.index, SharedState::TableLast); ++i)
+        const int last = qMin<int>(qMax(r_.index, s.TokenIndex), SharedState::TableLast);
+        for (int i = index; i <= last; ++i)
             s.Tokens[i] = QString();
         r_.index = qint16(index);
+    }
+
+    LineParsed addBytes(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty()) {
+            switch (mode_) {
+            case Mode::Ascii: {
+                // Once full, no reading of the rest can change that.
+                if (r_.full)
+                    return LineParsed::Going;
+                const QStringView chars = text_.ascii(bytes);
+                tokenize(live_, r_, chars);
+                if (r_.tooLong)
+                    return stopTooLong();
+                bytes = bytes.sliced(chars.size());
+                if (!bytes.isEmpty() && !r_.full)
+                    part();
+                continue;
+            }
+            case Mode::Both: {
+                QStringView chars;
+                if (!text_.utf8(bytes, chars)) {
+                    takeSide();
+                    continue;
+                }
+                tokenize(live_, r_, chars);
+                tokenize(side_, side_r_, text_.latin1(bytes));
+                if (r_.tooLong || side_r_.tooLong)
+                    return stopTooLong();
+                return LineParsed::Going;
+            }
+            case Mode::Latin1:
+                if (!r_.full)
+                    tokenize(live_, r_, text_.latin1(bytes));
+                return r_.tooLong ? stopTooLong() : LineParsed::Going;
+            }
+        }
+        return LineParsed::Going;
     }
 
     // The first byte past ASCII: from here on the line is read both ways,
