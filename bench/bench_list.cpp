@@ -119,11 +119,7 @@ void BM_CopyAll(benchmark::State &state)
 void BM_Open(benchmark::State &state)
 {
     timed(state, [](QListWidget *list) {
-        const QString entry = ui::itemText(hugeItem(list));
-        const BrowserUrl address = browserUrl(entry);
-        const qsizetype bytes = address.url.toEncoded().size();
-        benchmark::DoNotOptimize(bytes > ui::longestBrowserAddress() ? tooLongMessage(entry, bytes, 0)
-                                                                      : address.refusal);
+        benchmark::DoNotOptimize(browserUrl(ui::itemText(hugeItem(list)), ui::longestBrowserAddress()).refusal);
     });
 }
 

@@ -66,6 +66,7 @@ void soak(benchmark::State &state, const QByteArray &contents)
         return;
     }
     file.close();
+    closeIdleDialog();
     Quarvel *window = mainWindow();
     auto *box = window->findChild<QLineEdit *>(QString(name::txtFileName));
     auto *list = window->findChild<QListWidget *>(QString(name::lstSitesList));

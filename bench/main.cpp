@@ -325,6 +325,12 @@ DlgWorking *idleDialog()
     return idle;
 }
 
+void closeIdleDialog()
+{
+    delete idle;
+    idle = nullptr;
+}
+
 void closeBenchWindows()
 {
     delete idle;

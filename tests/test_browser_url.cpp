@@ -45,6 +45,12 @@ private slots:
         QTest::newRow("a scheme as a user name") << "javascript:alert@x.com" << "" << "open the host x.com,";
         QTest::newRow("a user and a password") << "mailto:me@x.com" << "" << "open the host x.com,";
         QTest::newRow("nothing before the @") << "@x.com/a" << "" << "open the host x.com,";
+        QTest::newRow("longest that can be handed over") << "x.com/" + QString(987, u'a')
+                                                         << "http://x.com/" + QString(987, u'a') << "";
+        QTest::newRow("plainly too long") << "x.com/" + QString(1'000'000, u'a') + " b" << ""
+                                          << "its address is longer than the 1000 bytes a web browser can be handed";
+        QTest::newRow("too long once encoded") << "x.com/" + QString(490, QChar(0xe9)) << ""
+                                               << "its address is longer than the 1000 bytes";
         QTest::newRow("an @ behind a backslash is in the path") << "a.com\\@b.com" << "http://a.com/@b.com" << "";
 
     }
@@ -55,7 +61,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, because);
 
-        const BrowserUrl result = browserUrl(entry);
+        const BrowserUrl result = browserUrl(entry, 1000);
         if (url.isEmpty()) {
             QVERIFY2(result.url.isEmpty(), qPrintable(result.url.toString()));
             QVERIFY2(result.refusal.startsWith(QStringLiteral("Can't open \"%1\" in the browser: ").arg(messageEntry(entry))),
@@ -73,7 +79,7 @@ private slots:
     void longEntryShortenedInMessage()
     {
         const QString entry = QStringLiteral("x.com/") + QString(1'000'000, u'a') + QStringLiteral(" b");
-        const BrowserUrl result = browserUrl(entry);
+        const BrowserUrl result = browserUrl(entry, 10'000'000);
         QVERIFY(result.url.isEmpty());
         QVERIFY2(result.refusal.size() < 300, qPrintable(result.refusal.left(300)));
         QVERIFY(result.refusal.contains(QStringLiteral("\"x.com/aaa")));

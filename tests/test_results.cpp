@@ -209,7 +209,7 @@ private slots:
         QTest::newRow("too long to hand over")
             << longEntry << 0
             << cant.arg("x.com/" + QString(54, u'a') + QChar(0x2026) + QString(60, u'a'),
-                        QString("its address is 200013 bytes long, and a web browser can be handed at most %1")
+                        QString("its address is longer than the %1 bytes a web browser can be handed")
                             .arg(ui::longestBrowserAddress()));
         QTest::newRow("no opener") << "aa.bb.cc" << int(FakeOpener::Missing)
                                    << cant.arg("aa.bb.cc", "no web browser could be started");

@@ -16,11 +16,16 @@ BrowserUrl refused(const QString &entry, const QString &why)
 
 } // namespace
 
-BrowserUrl browserUrl(const QString &entry)
+BrowserUrl browserUrl(const QString &entry, qsizetype most)
 {
+    const QLatin1StringView scheme("http://");
+    // Each character takes at least one byte.
+    if (scheme.size() + entry.size() > most)
+        return {{}, tooLongMessage(entry, most)};
+
     // The scheme is ours, so whatever the entry holds ("javascript:", "file:")
     // is read as a host, a port or a user name: the address stays http.
-    QString text = QStringLiteral("http://") + entry;
+    QString text = scheme + entry;
     text.replace(u'\\', u'/');
 
     // Strict: a space, a control character or a stray "%" makes the entry no
@@ -46,6 +51,8 @@ BrowserUrl browserUrl(const QString &entry)
                                              "and the browser would open the host %1, not what is shown")
                                   .arg(messageEntry(url.host(QUrl::FullyEncoded))));
     }
+    if (url.toEncoded().size() > most)
+        return {{}, tooLongMessage(entry, most)};
     return {url, {}};
 }
 
@@ -54,10 +61,8 @@ QString noBrowserMessage(const QString &entry)
     return cantOpen(entry, QStringLiteral("no web browser could be started"));
 }
 
-QString tooLongMessage(const QString &entry, qsizetype bytes, qsizetype most)
+QString tooLongMessage(const QString &entry, qsizetype most)
 {
-    return cantOpen(entry, QStringLiteral("its address is %1 bytes long, and a web browser can be handed "
-                                          "at most %2")
-                               .arg(bytes)
+    return cantOpen(entry, QStringLiteral("its address is longer than the %1 bytes a web browser can be handed")
                                .arg(most));
 }

@@ -117,7 +117,7 @@ void Quarvel::lstSitesList_Open()
     if (!item)
         return;
     const QString entry = itemText(item);
-    const BrowserUrl address = browserUrl(entry);
+    const BrowserUrl address = browserUrl(entry, longestBrowserAddress());
     if (!address.refusal.isEmpty()) {
         showMessage(this, address.refusal);
         return;
@@ -130,7 +130,7 @@ void Quarvel::lstSitesList_Open()
         noBrowser();
         break;
     case BrowserStart::TooLong:
-        showMessage(this, tooLongMessage(entry, address.url.toEncoded().size(), longestBrowserAddress()));
+        showMessage(this, tooLongMessage(entry, longestBrowserAddress()));
         break;
     }
 }
