@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
   libxcb1-dev
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils metacity fonts-dejavu-core
+  dbus at-spi2-core python3-pyatspi   # reading the windows as a screen reader does
+  qt6-translations-l10n               # Qt's own words in the user's language
   clang libclang-rt-dev libbenchmark-dev
   fuse3 libfuse3-dev pkgconf   # a file system that stalls a read, for the tests
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb

@@ -181,6 +181,10 @@ private slots:
         QCOMPARE(dirs.count(), topRow + 3);   // then its two subfolders, in name order
         QCOMPARE(dirs.item(topRow + 1), folderItem(&dirs, top_ + "/other"));
         QCOMPARE(dirs.item(topRow + 2), folderItem(&dirs, top_ + "/sub"));
+        // Each folder by its name alone: the root, then the chain down, then the subfolders.
+        QStringList expected{QDir::toNativeSeparators(QDir::rootPath())};
+        expected << QDir::fromNativeSeparators(top_).split(u'/', Qt::SkipEmptyParts) << "other" << "sub";
+        QCOMPARE(names(&dirs), expected);
 
         // Every file, hidden ones included, no folders, by name whatever the case.
         FileList files;
@@ -191,6 +195,34 @@ private slots:
         DriveList drives;
         QCOMPARE(drives.drive(), nativeRootOf(top_));
         QVERIFY(drives.findText(QDir::toNativeSeparators(QDir::rootPath())) >= 0);
+    }
+
+    // The names carry no indentation; it is painted instead, one step
+    // further for each folder down the chain, and the subfolders one more.
+    void foldersIndentedAsPainted()
+    {
+        DirList dirs;
+        dirs.resize(400, 600);
+        dirs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dirs));
+        const QImage shown = dirs.viewport()->grab().toImage();
+        // Where a row's icon or highlight begins: the first column unlike the viewport's left edge.
+        const auto inkFrom = [&](int row) {
+            const QRect r = dirs.visualItemRect(dirs.item(row));
+            for (int x = r.left(); x < r.right(); ++x) {
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    if (shown.pixel(x, y) != shown.pixel(0, y))
+                        return x;
+                }
+            }
+            return -1;
+        };
+        const int topRow = dirs.row(folderItem(&dirs, top_));
+        QVERIFY(inkFrom(0) >= 0);
+        for (int row = 1; row <= topRow; ++row)
+            QVERIFY2(inkFrom(row) > inkFrom(row - 1), qPrintable(dirs.item(row)->text()));
+        QVERIFY(inkFrom(topRow + 1) > inkFrom(topRow));
+        QCOMPARE(inkFrom(topRow + 2), inkFrom(topRow + 1));
     }
 
     void setPathToMissingFolderFails()
@@ -266,22 +298,24 @@ private slots:
     {
         QTest::addColumn<QString>("folder");   // empty: where the picker opens
         QTest::addColumn<QString>("file");     // empty: select nothing
-        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("how");      // "select", "double-click", or "Enter" after typing the name
         QTest::addColumn<QString>("expected");
 
         const QString sep = QDir::separator();
-        QTest::newRow("select") << QString() << "alpha.txt" << false << at("alpha.txt");
-        QTest::newRow("double-click same file") << QString() << "alpha.txt" << true << at("alpha.txt");
-        QTest::newRow("hidden file") << QString() << ".hidden" << true << at(".hidden");
-        QTest::newRow("nothing selected") << QString() << QString() << false << at("") ;
-        QTest::newRow("subfolder") << top_ + "/sub" << "inner.txt" << false << at("sub") + sep + "inner.txt";
+        QTest::newRow("select") << QString() << "alpha.txt" << "select" << at("alpha.txt");
+        QTest::newRow("double-click same file") << QString() << "alpha.txt" << "double-click" << at("alpha.txt");
+        QTest::newRow("Enter on same file") << QString() << "alpha.txt" << "Enter" << at("alpha.txt");
+        QTest::newRow("Enter on another") << QString() << "Beta.txt" << "Enter" << at("Beta.txt");
+        QTest::newRow("hidden file") << QString() << ".hidden" << "double-click" << at(".hidden");
+        QTest::newRow("nothing selected") << QString() << QString() << "select" << at("") ;
+        QTest::newRow("subfolder") << top_ + "/sub" << "inner.txt" << "select" << at("sub") + sep + "inner.txt";
     }
 
     void pick()
     {
         QFETCH(QString, folder);
         QFETCH(QString, file);
-        QFETCH(bool, doubleClick);
+        QFETCH(QString, how);
         QFETCH(QString, expected);
 
         QPointer<BrowseDirs> picker;
@@ -292,9 +326,13 @@ private slots:
                 child<DirList>(dlg, name::dirBrowseDirs)->setPath(folder);
             const auto found = files->findItems(file, Qt::MatchExactly);
             QListWidgetItem *item = file.isEmpty() || found.isEmpty() ? nullptr : found.first();
-            if (doubleClick)
+            if (how == "double-click") {
                 dblClickItem(files, item);
-            else {
+            } else if (how == "Enter") {
+                QTest::keyClicks(files, file);   // typed: the cursor goes to it, nothing is picked yet
+                if (files->currentItem() == item)
+                    QTest::keyClick(files, Qt::Key_Return);
+            } else {
                 clickItem(files, item);
                 QTest::mouseClick(child<QPushButton>(dlg, name::btnSelect), Qt::LeftButton);
             }
@@ -352,7 +390,7 @@ private slots:
         QTest::addColumn<QStringList>("expectedFiles");   // empty: not checked
 
         QTest::newRow("folder double-clicked") << "dblclick" << top_ + "/sub" << QStringList{"inner.txt"};
-        QTest::newRow("folder opened by Enter") << "enter" << top_ + "/other" << QStringList{"b.txt"};
+        QTest::newRow("folder typed, opened by Enter") << "enter" << top_ + "/other" << QStringList{"b.txt"};
         QTest::newRow("parent double-clicked") << "dblclick" << QFileInfo(top_).absolutePath() << QStringList{};
         // Another drive than the one shown; any folder serves as its root.
         QTest::newRow("drive change") << "drive" << top_ + "/other" << QStringList{"b.txt"};
@@ -373,7 +411,7 @@ private slots:
             if (how == "dblclick") {
                 dblClickItem(dirs, item);
             } else if (how == "enter") {
-                dirs->setCurrentItem(item);
+                QTest::keyClicks(dirs, QFileInfo(target).fileName());   // found by its name as typed
                 QTest::keyClick(dirs, Qt::Key_Return);
             } else {
                 pickDrive(child<QComboBox>(dlg, name::driveBrowseDrives), QDir::toNativeSeparators(target));

@@ -32,7 +32,7 @@ private slots:
         // Keys go to the active window only; no window manager activates it here.
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_));
-        list()->addItems({"d.dd.dd", "b\u00fccher.de/\u00e4", "a.aa.aa/index.html", "c.cc.cc"});
+        list()->addItems({"d.dd.dd", "b\u00fccher.example/\u00e4", "a.aa.aa/index.html", "c.cc.cc"});
         list()->setVisible(true);
         list()->setFocus();
     }
@@ -41,19 +41,23 @@ private slots:
     void copied_data()
     {
         QTest::addColumn<QString>("selection");
-        QTest::newRow("clipboard") << "clipboard";
-        QTest::newRow("primary") << "primary";
+        QTest::addColumn<int>("copyKey");   // with Ctrl
+        QTest::newRow("clipboard, Ctrl+C") << "clipboard" << int(Qt::Key_C);
+        QTest::newRow("primary, Ctrl+C") << "primary" << int(Qt::Key_C);
+        QTest::newRow("clipboard, Ctrl+Insert") << "clipboard" << int(Qt::Key_Insert);
+        QTest::newRow("primary, Ctrl+Insert") << "primary" << int(Qt::Key_Insert);
     }
 
     void copied()
     {
         QFETCH(QString, selection);
+        QFETCH(int, copyKey);
         QVERIFY(QGuiApplication::clipboard()->supportsSelection());
 
-        // Ctrl+C with two rows picked, the later one first.
+        // The copy key with two rows picked, the later one first.
         list()->item(3)->setSelected(true);
         list()->item(0)->setSelected(true);
-        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key(copyKey), Qt::ControlModifier);
         QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nd.dd.dd"));
 
         // Copy all from the context menu.
@@ -64,7 +68,7 @@ private slots:
         QVERIFY(menu);
         menu->actions().at(1)->trigger();
         menu->close();
-        QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nb\u00fccher.de/\u00e4\nc.cc.cc\nd.dd.dd"));
+        QCOMPARE(pasted(selection), QStringLiteral("a.aa.aa/index.html\nb\u00fccher.example/\u00e4\nc.cc.cc\nd.dd.dd"));
     }
 };
 

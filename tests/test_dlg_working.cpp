@@ -2,6 +2,7 @@
 #include "gui_test_base.h"
 #include "shared_state.h"
 
+#include <QAccessible>
 #include <QStyleOptionGroupBox>
 
 #include <unistd.h>
@@ -294,7 +295,44 @@ private slots:
         option.text = plain.title();
         option.subControls = QStyle::SC_GroupBoxLabel;
         const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &plain);
-        QCOMPARE(drawn->grab(title).toImage(), plain.grab(title).toImage());
+        const QImage got = drawn->grab(title).toImage(), want = plain.grab(title).toImage();
+        QCOMPARE(got.size(), want.size());
+        // The picture's text is blended twice (onto the picture, then onto the
+        // window), so an edge pixel may round one step the other way.
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+                const int off = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                     qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+                QVERIFY2(off <= 1, qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+            }
+        }
+        delete dialog;
+    }
+
+    // A meter's value is spoken with what it measures, and follows it.
+    void meterSpokenWithWhatItMeasures_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("spoken");   // before the value
+        QTest::newRow("lps") << name::lps << "Lines per second: ";
+        QTest::newRow("sps") << name::sps << "Strings per second: ";
+        QTest::newRow("zps") << name::zps << "Sites per second: ";
+        QTest::newRow("TimeEleapsed") << name::TimeEleapsed << "Seconds elapsed: ";
+    }
+
+    void meterSpokenWithWhatItMeasures()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, spoken);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        auto *shown = dialog->findChild<QLabel *>(label);
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(shown);
+        QCOMPARE(told->text(QAccessible::Name), spoken + "0");
+        LabelCount(shown).setCaption(QStringLiteral("1234"));
+        QCOMPARE(told->text(QAccessible::Name), spoken + "1234");
+        QCOMPARE(shown->text(), QStringLiteral("1234"));   // the caption itself stays the number
         delete dialog;
     }
 

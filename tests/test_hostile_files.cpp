@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, reason);
         if (make == Make::Locked && geteuid() == 0)
             QSKIP("root reads every file");
-        const QString path = prepare(make, file, "www.abc.com z\n");
+        const QString path = prepare(make, file, "www.example.com z\n");
         const SharedState before = shared();
 
         const Run run = start(path);
@@ -172,7 +172,7 @@ private slots:
     // changed, and what was read is still filtered and listed.
     void fileChangesWhileRead()
     {
-        const QByteArray text = "one.abc.com z\n" + QByteArray(3'000'000, 'x') + "\ntwo.abc.com z\n";
+        const QByteArray text = "one.example.com z\n" + QByteArray(3'000'000, 'x') + "\ntwo.example.com z\n";
         const QString path = writeFile(dir_.path(), "changing.txt", text);
         QTimer shrink;
         shrink.setInterval(0);
@@ -191,7 +191,7 @@ private slots:
                                                    "The results may mix its old and new content.").arg(path)});
         QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
         QCOMPARE(run.lines, QString("2"));
-        QCOMPARE(listed(), QStringList{"one.abc.com"});
+        QCOMPARE(listed(), QStringList{"one.example.com"});
         goodRunAfterwards();
     }
 
@@ -358,29 +358,29 @@ private slots:
         QByteArray binary;
         for (int b = 0; b < 256; ++b)
             binary += char(b);
-        binary += QByteArray("\n\0\0www.abc.com\0\1\2", 18);
+        binary += QByteArray("\n\0\0www.example.com\0\1\2", 22);
         QTest::newRow("binary with NUL bytes") << "binary.bin" << binary << "4"
-                                               << QStringList{"www.abc.com"} << QString();
+                                               << QStringList{"www.example.com"} << QString();
 
         // Bytes that are not UTF-8 keep one character each; UTF-8 is decoded.
         QTest::newRow("invalid UTF-8") << "latin1.txt"
-                                       << QByteArray("one.abc.com /caf\xe9\xff\ntwo.abc.com /caf\xc3\xa9\n")
-                                       << "2" << QStringList{QString::fromUtf8("one.abc.com/café\u00ff"),
-                                                             QString::fromUtf8("two.abc.com/café")}
+                                       << QByteArray("one.example.com /caf\xe9\xff\ntwo.example.com /caf\xc3\xa9\n")
+                                       << "2" << QStringList{QString::fromUtf8("one.example.com/café\u00ff"),
+                                                             QString::fromUtf8("two.example.com/café")}
                                        << QString();
-        QTest::newRow("CR-only line ends") << "cr.txt" << QByteArray("one.abc.com z\r\rtwo.abc.com z\r") << "3"
-                                           << QStringList{"one.abc.com", "two.abc.com"} << QString();
+        QTest::newRow("CR-only line ends") << "cr.txt" << QByteArray("one.example.com z\r\rtwo.example.com z\r") << "3"
+                                           << QStringList{"one.example.com", "two.example.com"} << QString();
 
         // Mostly one token, so the line costs a yield per character and little else.
-        const QByteArray longLine = QByteArray(LONG_LINE_MB << 20, 'x') + " www.abc.com z";
-        QTest::newRow("one long line") << "long.txt" << longLine << "1" << QStringList{"www.abc.com"} << QString();
+        const QByteArray longLine = QByteArray(LONG_LINE_MB << 20, 'x') + " www.example.com z";
+        QTest::newRow("one long line") << "long.txt" << longLine << "1" << QStringList{"www.example.com"} << QString();
 
         // Each line takes two slots, so the site of line 401 takes the last one.
         QByteArray million;
         million.reserve(20'000'000);
         QStringList first401;
         for (int i = 1; i <= 1'000'000; ++i) {
-            const QByteArray host = "h" + QByteArray::number(i) + ".abc.com";
+            const QByteArray host = "h" + QByteArray::number(i) + ".example.com";
             million += host + " x\n";
             if (i <= 401)
                 first401 << host;
@@ -392,8 +392,8 @@ private slots:
                                                       .arg(fullPath);
 
         QTest::newRow("spaces and non-ASCII in the path") << "a folder/ünï cödé 名前 x.txt"
-                                                          << QByteArray("see www.abc.com now\n") << "1"
-                                                          << QStringList{"www.abc.com"} << QString();
+                                                          << QByteArray("see www.example.com now\n") << "1"
+                                                          << QStringList{"www.example.com"} << QString();
     }
 
     void readable()
@@ -436,12 +436,12 @@ private:
         if (QTest::currentTestFailed())
             return;
         const QStringList before = listed();
-        const Run run = start(writeFile(dir_.path(), "good.txt", "see www.good.org now\n"));
+        const Run run = start(writeFile(dir_.path(), "good.txt", "see good.example.org now\n"));
         QCOMPARE(run.messages, QStringList());
         QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
         QCOMPARE(run.lines, QString("1"));
         const QStringList after = listed();
-        QCOMPARE(after.count("www.good.org"), 1);
+        QCOMPARE(after.count("good.example.org"), 1);
         for (const QString &item : before)
             QVERIFY(after.contains(item));
     }

@@ -210,7 +210,7 @@ private slots:
     void runListsUrls()
     {
         QVERIFY(start(QFINDTESTDATA("fixtures/sites.txt")).messages.isEmpty());
-        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "www.example.com", "x.org"}));
+        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "www.example.com", "x.example.org"}));
         QVERIFY(child<QListWidget>(name::lstSitesList)->isVisible());
         QVERIFY(child<QPushButton>(name::btnMakeList)->isVisible());
         QVERIFY(child<QPushButton>(name::btnCallCute)->isVisible());
@@ -226,10 +226,30 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         // It filters the whole table again, first run's slots included, so
         // the path left unexamined at the end of the first run now joins its host.
-        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "ab.cd.ef", "ftp.debian.org/debian/", "img.cdn.net\\pics\\a.png",
-                                        "news.bbc.co.uk/world", "www.example.com", "www.example.com", "x.org",
-                                        "x.org/http://host.net/a b"}));
+        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "ab.cd.ef", "ftp.example.org/pub/", "img.example.net\\pics\\a.png",
+                                        "news.example.org/world", "www.example.com", "www.example.com", "x.example.org",
+                                        "x.example.org/http://host.example.net/a b"}));
         QVERIFY(!child<QLabel>("Label2")->isVisible());
+    }
+
+    // A run that stores no site still filters slot 0, which holds the first
+    // run's first token: after a run, an empty file lists that site again.
+    void emptyFileAfterARun_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("only line breaks") << QByteArray("\n\n\n");
+    }
+
+    void emptyFileAfterARun()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        start(QFINDTESTDATA("fixtures/sites.txt"));
+        const Run run = start(writeFile(dir.path(), "empty.txt", bytes));
+        QVERIFY(run.messages.isEmpty());
+        QCOMPARE(run.sitez, QString("0"));
+        QCOMPARE(listed(), (QStringList{"ab.cd.ef", "ab.cd.ef", "www.example.com", "x.example.org"}));
     }
 
     void closeEndsTheProgram()

@@ -69,9 +69,9 @@ private slots:
     // its ends are looked at: it can be megabytes long.
     void entryShortened()
     {
-        const QString entry = "x.com/" + QString(5'000'000, QChar(0x0085)) + "end";
+        const QString entry = "x.example/" + QString(5'000'000, QChar(0x0085)) + "end";
         const QString shown = messageEntry(entry);
-        QCOMPARE(shown, "x.com/" + QString("\\u0085").repeated(9) + QChar(0x2026) + QString("\\u0085").repeated(9) + "end");
+        QCOMPARE(shown, "x.example/" + QString("\\u0085").repeated(8) + QChar(0x2026) + QString("\\u0085").repeated(9) + "end");
     }
 };
 

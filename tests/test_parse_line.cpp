@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("sitez shows a table index")
             << L{"ab://c.d/e f", "Ab.CD; xy"} << L{"ab://c.d/e f", "Ab.CD;", "xy"} << 3 << "1" << "2";
         QTest::newRow("capitals and an empty line") << L{"A.B", "", "c d"} << L{"A.B", "", "d"} << 3 << "1" << "0";
-        QTest::newRow("accented letter separates") << L{"caf\u00e9.com x"} << L{".com", "x"} << 2 << "2" << "1";
+        QTest::newRow("accented letter separates") << L{"caf\u00e9.example x"} << L{".example", "x"} << 2 << "2" << "1";
         QTest::newRow("one path") << L{"ab.cd/ef"} << L{"ab.cd/ef"} << 1 << "0" << "0";
     }
 
@@ -183,9 +183,9 @@ private slots:
 
         using B = QList<QByteArray>;
         QTest::newRow("ASCII") << B{"see ab.cd.ef now", "x.y/z w"} << 0;
-        QTest::newRow("UTF-8") << B{"caf\xc3\xa9.com x", "\xc3\xa9 \xc3\xa9t\xc3\xa9 a.b"} << 0;
+        QTest::newRow("UTF-8") << B{"caf\xc3\xa9.example x", "\xc3\xa9 \xc3\xa9t\xc3\xa9 a.b"} << 0;
         QTest::newRow("UTF-8 in a path") << B{"x.y/caf\xc3\xa9 \xe2\x82\xac z"} << 0;
-        QTest::newRow("not UTF-8 at the end") << B{"caf\xc3\xa9.com x.y ab \xc3\xa9 w.x/\xe9"} << 0;
+        QTest::newRow("not UTF-8 at the end") << B{"caf\xc3\xa9.example x.y ab \xc3\xa9 w.x/\xe9"} << 0;
         QTest::newRow("not UTF-8 at once") << B{"\xe9t\xe9 x.y"} << 0;
         QTest::newRow("not UTF-8 after sites") << B{"a.b \xc3\xa9\xc3\xa9 c.d e.f g\xff h.i"} << 0;
         QTest::newRow("four-byte character") << B{"\xf0\x9f\x98\x80x.y z \xf0\x9f\x98\x80"} << 0;

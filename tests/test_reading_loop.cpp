@@ -34,8 +34,8 @@ private slots:
         for (int i = 1; i <= 850; ++i)
             shortLines += "w" + QByteArray::number(i) + "\n";
         for (int i = 1; i <= 400; ++i)
-            siteLast += "h" + QByteArray::number(i) + ".abc.com x\n";
-        siteLast += "last.abc.com more words\n";
+            siteLast += "h" + QByteArray::number(i) + ".example.com x\n";
+        siteLast += "last.example.com more words\n";
         QTest::newRow("three lines") << QByteArray("a.b c\nd\n\n") << 3 << false << 0 << false;
         QTest::newRow("empty file") << QByteArray() << 0 << false << 0 << false;
         // 801 lines fill the table; line 802 finds no slot and is not read.
@@ -156,12 +156,12 @@ private slots:
 
         QByteArray siteLast;
         for (int i = 1; i <= 400; ++i)
-            siteLast += "h" + QByteArray::number(i) + ".abc.com x\n";
+            siteLast += "h" + QByteArray::number(i) + ".example.com x\n";
         QTest::newRow("words and sites") << QByteArray("a.b c\nd.e f\n") << QByteArray("g.h i.j k.l m");
         QTest::newRow("a path") << QByteArray("a.b c\n") << QByteArray("x.y/z w v");
-        QTest::newRow("UTF-8 so far") << QByteArray("a.b c\n") << QByteArray("caf\xc3\xa9.com x.y caf\xc3\xa9");
-        QTest::newRow("not UTF-8") << QByteArray("a.b c\n") << QByteArray("caf\xe9.com x.y z");
-        QTest::newRow("the table filled in it") << siteLast << QByteArray("last.abc.com more words");
+        QTest::newRow("UTF-8 so far") << QByteArray("a.b c\n") << QByteArray("caf\xc3\xa9.example x.y caf\xc3\xa9");
+        QTest::newRow("not UTF-8") << QByteArray("a.b c\n") << QByteArray("caf\xe9.example x.y z");
+        QTest::newRow("the table filled in it") << siteLast << QByteArray("last.example.com more words");
     }
 
     void cutLineUndone()

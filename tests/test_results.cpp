@@ -83,8 +83,8 @@ private slots:
     {
         const Run run = start(QFINDTESTDATA("fixtures/results.txt"));
         QVERIFY(run.messages.isEmpty());
-        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.cdn.net\\pics\\a.png",
-                                        "news.bbc.co.uk", "x.org/my page.html", "zz.zz.zz"}));
+        QCOMPARE(listed(), (QStringList{"/cut-off", "aa.bb.cc/index.html", "img.example.net\\pics\\a.png",
+                                        "news.example.org", "x.example.org/my page.html", "zz.zz.zz"}));
         QMenu *menu = openMenu(at(0));
         QVERIFY(menu);
         QCOMPARE(texts(menu, false), (QStringList{"Copy", "Copy all", "Open in browser"}));
@@ -97,26 +97,34 @@ private slots:
         QVERIFY(opener_->arguments(0).isEmpty());
     }
 
-    // Rows are picked by click, Shift+click, Ctrl+click or Ctrl+A; Ctrl+C
-    // copies what is selected in list order, whatever order it was picked in.
+    // Rows are picked by click, Shift+click, Ctrl+click or Ctrl+A; Ctrl+C,
+    // or Ctrl+Insert, copies what is selected in list order, whatever order
+    // it was picked in.
     void copySelected_data()
     {
         QTest::addColumn<QList<int>>("clicks");   // rows; 100 + row with Shift, 200 + row with Ctrl
         QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<int>("copyKey");         // with Ctrl
         QTest::addColumn<QString>("copied");
 
-        QTest::newRow("one") << QList<int>{1} << false << "b.bb.bb";
-        QTest::newRow("Shift+click") << QList<int>{1, 103} << false << "b.bb.bb\nc.cc.cc\nd.dd.dd";
-        QTest::newRow("Ctrl+click, picked backwards") << QList<int>{3, 200} << false << "a.aa.aa\nd.dd.dd";
-        QTest::newRow("Ctrl+click takes one out") << QList<int>{0, 102, 201} << false << "a.aa.aa\nc.cc.cc";
-        QTest::newRow("Ctrl+A") << QList<int>{2} << true << "a.aa.aa\nb.bb.bb\nc.cc.cc\nd.dd.dd";
-        QTest::newRow("nothing selected") << QList<int>{0, 200} << false << "";
+        QTest::newRow("one") << QList<int>{1} << false << int(Qt::Key_C) << "b.bb.bb";
+        QTest::newRow("Shift+click") << QList<int>{1, 103} << false << int(Qt::Key_C) << "b.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("Ctrl+click, picked backwards") << QList<int>{3, 200} << false << int(Qt::Key_C)
+                                                      << "a.aa.aa\nd.dd.dd";
+        QTest::newRow("Ctrl+click takes one out") << QList<int>{0, 102, 201} << false << int(Qt::Key_C)
+                                                  << "a.aa.aa\nc.cc.cc";
+        QTest::newRow("Ctrl+A") << QList<int>{2} << true << int(Qt::Key_C) << "a.aa.aa\nb.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("nothing selected") << QList<int>{0, 200} << false << int(Qt::Key_C) << "";
+        QTest::newRow("Ctrl+Insert, Shift+click") << QList<int>{1, 103} << false << int(Qt::Key_Insert)
+                                                  << "b.bb.bb\nc.cc.cc\nd.dd.dd";
+        QTest::newRow("Ctrl+Insert, nothing selected") << QList<int>{0, 200} << false << int(Qt::Key_Insert) << "";
     }
 
     void copySelected()
     {
         QFETCH(QList<int>, clicks);
         QFETCH(bool, selectAll);
+        QFETCH(int, copyKey);
         QFETCH(QString, copied);
 
         fill({"d.dd.dd", "b.bb.bb", "a.aa.aa", "c.cc.cc"});
@@ -124,8 +132,27 @@ private slots:
             this->click(click % 100, click >= 200 ? Qt::ControlModifier : click >= 100 ? Qt::ShiftModifier : Qt::NoModifier);
         if (selectAll)
             QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key(copyKey), Qt::ControlModifier);
         QCOMPARE(clipboard(), copied);
+    }
+
+    // Shift+F10 opens the menu as the Menu key does: over the current row,
+    // wherever the pointer is, offering what fits that row.
+    void menuByKeyboard()
+    {
+        fill({"a.aa.aa", "b.bb.bb", "c.cc.cc"});
+        click(2);
+        QTest::keyClick(list(), Qt::Key_Up);   // the current row, selected, is now b.bb.bb
+        QCursor::setPos(list()->mapToGlobal(QPoint(-50, -50)));
+        QTest::keyClick(list(), Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = list()->findChild<QMenu *>(QStringLiteral("contextMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(1)).center()));
+        QCOMPARE(texts(menu, true), (QStringList{"Copy", "Copy all", "Open in browser"}));
+        menu->actions().at(0)->trigger();
+        QCOMPARE(clipboard(), QString("b.bb.bb"));
+        menu->close();
     }
 
     // What the menu offers depends on where it opens.
@@ -156,8 +183,8 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("url");
         QTest::newRow("double-click") << "double-click" << "aa.bb.cc/index.html" << "http://aa.bb.cc/index.html";
-        QTest::newRow("Enter") << "Enter" << "img.cdn.net\\pics\\a.png" << "http://img.cdn.net/pics/a.png";
-        QTest::newRow("menu") << "menu" << "news.bbc.co.uk" << "http://news.bbc.co.uk";
+        QTest::newRow("Enter") << "Enter" << "img.example.net\\pics\\a.png" << "http://img.example.net/pics/a.png";
+        QTest::newRow("menu") << "menu" << "news.example.org" << "http://news.example.org";
     }
 
     void openInBrowser()
@@ -196,19 +223,19 @@ private slots:
         const QString cant("Can't open \"%1\" in the browser: %2.");
         const QString user("what comes before its \"@\" would be taken as a user name, and the browser would "
                            "open the host %1, not what is shown");
-        QTest::newRow("space") << "x.org/my page.html" << 0
-                               << cant.arg("x.org/my page.html",
+        QTest::newRow("space") << "x.example.org/my page.html" << 0
+                               << cant.arg("x.example.org/my page.html",
                                            "it makes no valid web address. Invalid path (character ' ' not permitted)");
         QTest::newRow("no host") << "/cut-off" << 0 << cant.arg("/cut-off", "it has no host name");
-        QTest::newRow("another host behind an @") << "evil.com@good.com" << 0
-                                                  << cant.arg("evil.com@good.com", user.arg("good.com"));
-        QTest::newRow("a scheme as a user name") << "javascript:alert@x.com" << 0
-                                                 << cant.arg("javascript:alert@x.com", user.arg("x.com"));
-        QTest::newRow("an @ with a path") << "mailto:me@x.com/a" << 0 << cant.arg("mailto:me@x.com/a", user.arg("x.com"));
-        const QString longEntry = "x.com/" + QString(200'000, u'a');
+        QTest::newRow("another host behind an @") << "evil.example@good.example" << 0
+                                                  << cant.arg("evil.example@good.example", user.arg("good.example"));
+        QTest::newRow("a scheme as a user name") << "javascript:alert@x.example" << 0
+                                                 << cant.arg("javascript:alert@x.example", user.arg("x.example"));
+        QTest::newRow("an @ with a path") << "mailto:me@x.example/a" << 0 << cant.arg("mailto:me@x.example/a", user.arg("x.example"));
+        const QString longEntry = "x.example/" + QString(200'000, u'a');
         QTest::newRow("too long to hand over")
             << longEntry << 0
-            << cant.arg("x.com/" + QString(54, u'a') + QChar(0x2026) + QString(60, u'a'),
+            << cant.arg("x.example/" + QString(50, u'a') + QChar(0x2026) + QString(60, u'a'),
                         QString("its address is longer than the %1 bytes a web browser can be handed")
                             .arg(ui::longestBrowserAddress()));
         QTest::newRow("no opener") << "aa.bb.cc" << int(FakeOpener::Missing)
@@ -242,12 +269,12 @@ private slots:
     // text; copying and opening take the whole entry.
     void hugeEntries()
     {
-        const QString huge = "h.com/" + QString(5'000'000, u'x');
-        const QString twinA = "t.com/" + QString(300, u'y') + "a";
-        const QString twinB = "t.com/" + QString(300, u'y') + "b";   // the same start as shown
-        fill({twinB, huge, "a.com", twinA});
-        QCOMPARE(listed(), (QStringList{"a.com", huge, twinA, twinB}));
-        QCOMPARE(list()->item(0)->text(), QString("a.com"));
+        const QString huge = "h.example/" + QString(5'000'000, u'x');
+        const QString twinA = "t.example/" + QString(300, u'y') + "a";
+        const QString twinB = "t.example/" + QString(300, u'y') + "b";   // the same start as shown
+        fill({twinB, huge, "a.example", twinA});
+        QCOMPARE(listed(), (QStringList{"a.example", huge, twinA, twinB}));
+        QCOMPARE(list()->item(0)->text(), QString("a.example"));
         QCOMPARE(list()->item(1)->text(), huge.left(ui::ShownChars) + QChar(0x2026));
         QCOMPARE(list()->item(2)->text(), list()->item(3)->text());
 
@@ -298,7 +325,7 @@ private slots:
         const int made = ::open(rawName.constData(), O_CREAT | O_WRONLY, 0600);
         QVERIFY(made >= 0 && ::close(made) == 0);
         const auto removeRaw = qScopeGuard([&] { ::unlink(rawName.constData()); });   // Qt can't name it
-        writeFile(dir_.path(), QStringLiteral("caf\uFFFD.txt"), "a.lookalike.com\n");
+        writeFile(dir_.path(), QStringLiteral("caf\uFFFD.txt"), "a.lookalike.example\n");
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("folder")));
         const QMap<QString, QString> paths{{"FILE", file},
                                            {"FOLDER", dir_.path() + QStringLiteral("/folder")},

@@ -18,6 +18,7 @@ using ui::bind;
 
 BrowseDirs::BrowseDirs()
     : ui::Form({.caption = QStringLiteral("SeLecT dirREtorY"),
+                .spokenCaption = QStringLiteral("Select directory"),
                 .clientWidth = 5745,
                 .clientHeight = 3945,
                 .taskbar = false})
@@ -26,11 +27,16 @@ BrowseDirs::BrowseDirs()
     QPushButton *btnSelect = nullptr;
     QPushButton *btnCancel = nullptr;
     ui::buildControls(this, {
-        {Kind::DirList,   name::dirBrowseDirs,        0,  120, 3315, 3405, "", ui::None, nullptr, bind(dirBrowseDirs)},
-        {Kind::Button,    name::btnSelect,         3390, 3555,  975,  375, "&Select", ui::None, nullptr, bind(btnSelect)},
-        {Kind::Button,    name::btnCancel,         4740, 3555,  975,  375, "&Cancel", ui::None, nullptr, bind(btnCancel)},
-        {Kind::DriveList, name::driveBrowseDrives,    0, 3585, 3345,  315, "", ui::None, nullptr, bind(driveBrowseDrives)},
-        {Kind::FileList,  name::lstFiles,          3375,  120, 2325, 3375, "", ui::None, nullptr, bind(lstFiles)},
+        // kind, name, left, top, width, height, caption, spoken name, flags, frame, member
+        {Kind::DirList,   name::dirBrowseDirs,        0,  120, 3315, 3405, "", "Folders", ui::None, nullptr,
+         bind(dirBrowseDirs)},
+        {Kind::Button,    name::btnSelect,         3390, 3555,  975,  375, "&Select", "Select", ui::None, nullptr,
+         bind(btnSelect)},
+        {Kind::Button,    name::btnCancel,         4740, 3555,  975,  375, "&Cancel", "Cancel", ui::None, nullptr,
+         bind(btnCancel)},
+        {Kind::DriveList, name::driveBrowseDrives,    0, 3585, 3345,  315, "", "Drive", ui::None, nullptr,
+         bind(driveBrowseDrives)},
+        {Kind::FileList,  name::lstFiles,          3375,  120, 2325, 3375, "", "Files", ui::None, nullptr, bind(lstFiles)},
     });
 
     connect(driveBrowseDrives, &ui::DriveList::Change, this, &BrowseDirs::driveBrowseDrives_Change);

@@ -5,6 +5,7 @@
 
 #include "display.h"
 #include "main_window.h"
+#include "toolkit_language.h"
 #include "toolkit_start.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     ui::watchToolkitStart(toolkitCannotStart);
     QApplication app(toolkitArgc, toolkitArgv);
     ui::toolkitStarted();
+    ui::useToolkitLanguage();
     // Every window carries the one icon, message boxes too.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel.ico")));
     // Lets a Wayland desktop match the windows to the installed desktop entry.

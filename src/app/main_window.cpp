@@ -21,6 +21,7 @@ using namespace ui;
 
 Quarvel::Quarvel()
     : Form({.caption = QString::fromUtf8(name::Title),
+            .spokenCaption = QString::fromUtf8(name::SpokenTitle),
             .clientWidth = 6315,
             .clientHeight = ClientHeight,
             .picture = QStringLiteral(":/background.bmp"),
@@ -32,16 +33,18 @@ Quarvel::Quarvel()
     setObjectName(QString::fromUtf8(name::Quarvel));
 
     buildControls(this, {
-        {Kind::Label,      "Label1",           210,  270, 1335,  210, "InPut FileNamE:"},
-        {Kind::TextBox,    name::txtFileName,  210,  480, 4950,  300, "", None, nullptr, bind(txtFileName)},
-        {Kind::Button,     name::btnBrowse,   5325,  465,  885,  345, "bRoWsE", None, nullptr, bind(btnBrowse)},
-        {Kind::Button,     name::btnClose,    1080, 1050,  795,  345, "clOSe", None, nullptr, bind(btnClose)},
-        {Kind::Button,     name::btnStart,     210, 1050,  795,  345, "stArt", None, nullptr, bind(btnStart)},
-        {Kind::SortedList, name::lstSitesList, 210, 2235, 4950, 2400, "", Hidden | MultiSelect, nullptr,
+        // kind, name, left, top, width, height, caption, spoken name, flags, frame, member, its label
+        {Kind::Label,      "Label1",           210,  270, 1335,  210, "InPut FileNamE:", "Input file name"},
+        {Kind::TextBox,    name::txtFileName,  210,  480, 4950,  300, "", "Input file name", None, nullptr,
+         bind(txtFileName), "Label1"},
+        {Kind::Button,     name::btnBrowse,   5325,  465,  885,  345, "bRoWsE", "Browse", None, nullptr, bind(btnBrowse)},
+        {Kind::Button,     name::btnClose,    1080, 1050,  795,  345, "clOSe", "Close", None, nullptr, bind(btnClose)},
+        {Kind::Button,     name::btnStart,     210, 1050,  795,  345, "stArt", "Start", None, nullptr, bind(btnStart)},
+        {Kind::SortedList, name::lstSitesList, 210, 2235, 4950, 2400, "", "Found sites", Hidden | MultiSelect, nullptr,
          bind(lstSitesList)},
-        {Kind::Label,      "Label2",           210, 1965,  960,  210, "foUNd SiteZ:", Hidden},
-        {Kind::Button,     name::btnMakeList, 5325, 3870,  885,  345, "MaKe LisT", Hidden},
-        {Kind::Button,     name::btnCallCute, 5325, 4290,  885,  345, "cAll CuTe", Hidden},
+        {Kind::Label,      "Label2",           210, 1965,  960,  210, "foUNd SiteZ:", "Found sites", Hidden},
+        {Kind::Button,     name::btnMakeList, 5325, 3870,  885,  345, "MaKe LisT", "Make list", Hidden},
+        {Kind::Button,     name::btnCallCute, 5325, 4290,  885,  345, "cAll CuTe", "Call cute", Hidden},
     });
     buildLines(this, {
         {"Line1", 0, 1680, 6375, 1680, QColor(255, 255, 255)},
@@ -54,7 +57,7 @@ Quarvel::Quarvel()
     // Whatever activates an item on this desktop: a double-click, or Enter.
     connect(lstSitesList, &QListWidget::activated, this, &Quarvel::lstSitesList_Open);
     addContextMenu(lstSitesList, {
-        {QStringLiteral("Copy"), QKeySequence::Copy, [this] { lstSitesList_Copy(); },
+        {QStringLiteral("Copy"), copyKeys(), [this] { lstSitesList_Copy(); },
          [this] { return !lstSitesList->selectedItems().isEmpty(); }},
         {QStringLiteral("Copy all"), {}, [this] { lstSitesList_CopyAll(); },
          [this] { return lstSitesList->count() > 0; }},

@@ -5,8 +5,10 @@
 // too, so a name is written once.
 namespace name {
 
-// The title every window bears, except the file picker's.
+// The title every window bears, except the file picker's, and how a screen
+// reader says it.
 inline constexpr char Title[] = "-= qUaRVeL =-";
+inline constexpr char SpokenTitle[] = "Quarvel";
 
 // Windows.
 inline constexpr char Quarvel[] = "Quarvel";

@@ -15,6 +15,7 @@ using namespace ui;
 
 DlgFilter::DlgFilter()
     : Form({.caption = QString::fromUtf8(name::Title),
+            .spokenCaption = QString::fromUtf8(name::SpokenTitle),
             .clientWidth = 4905,
             .clientHeight = 1155,
             .taskbar = false,
@@ -23,8 +24,11 @@ DlgFilter::DlgFilter()
     setObjectName(QString::fromUtf8(name::dlgFilter));
 
     buildControls(this, {
-        {Kind::ProgressBar, name::pbFilter, 285, 495, 4230, 240, "", None, nullptr, bind(pbFilter)},
-        {Kind::Label,       "Label1",       285, 270, 2475, 195, "Filtering Sitez and building URLs:"},
+        // kind, name, left, top, width, height, caption, spoken name, flags, frame, member, its label
+        {Kind::ProgressBar, name::pbFilter, 285, 495, 4230, 240, "", "Filtering sites and building URLs", None, nullptr,
+         bind(pbFilter), "Label1"},
+        {Kind::Label,       "Label1",       285, 270, 2475, 195, "Filtering Sitez and building URLs:",
+         "Filtering sites and building URLs"},
     });
     progress_.bar = ProgressBar(pbFilter);
     progress_.bar.setMin(0);

@@ -50,9 +50,11 @@ QStringList FilterPass(double siteCount, ProgressSink &progress)
     s.UrlIndex = -1;
     s.PathJoined = 0;
     // A slot reached only through a path join is never assigned by a host,
-    // so left alone it would still hold an earlier run's URL: the path would
-    // be glued onto it and the old URL listed again. Starting from empty
-    // slots lists only what this run's file holds.
+    // so left alone it would still hold an earlier run's URL, and the path
+    // would be glued onto it. Starting from empty slots, every URL is built
+    // afresh from the token table. That table keeps every run's tokens and is
+    // examined from slot 0 again, so a later run lists the earlier runs' URLs
+    // once more besides its own.
     for (QString &url : s.Urls)
         url.clear();
 

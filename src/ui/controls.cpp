@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "accessible.h"
 #include "digit_label.h"
 #include "dir_list.h"
 #include "drive_list.h"
@@ -198,6 +199,7 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
 {
     fitFont(form, rows);
     QWidget *previous = nullptr;
+    QList<std::pair<QWidget *, const char *>> labelled;   // a control and the name of its label
     for (const Control &row : rows) {
         QWidget *parent = row.inside ? form->findChild<QWidget *>(QString::fromUtf8(row.inside)) : form;
         Q_ASSERT_X(parent, row.name, "frame not built yet");
@@ -211,6 +213,10 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
             w->hide();
         if (auto *list = qobject_cast<QListWidget *>(w); list && (row.flags & MultiSelect))
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (row.spoken)
+            setSpokenName(w, QString::fromUtf8(row.spoken), QString::fromUtf8(row.caption));
+        if (row.labelledBy)
+            labelled.append({w, row.labelledBy});
         if (row.bound.assign)
             row.bound.assign(row.bound.slot, w);
         if (w->focusPolicy() != Qt::NoFocus) {
@@ -219,6 +225,13 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows)
             previous = w;
         }
     }
+    // Once all are built: a label may come after what it names in the design.
+    for (const auto &[w, labelName] : labelled) {
+        auto *label = w->parentWidget()->findChild<QLabel *>(QString::fromUtf8(labelName), Qt::FindDirectChildrenOnly);
+        Q_ASSERT_X(label, labelName, "no such label beside the control it names");
+        if (label)
+            label->setBuddy(w);   // what assistive technology reports as "labelled by"
+    }
 }
 
 void setWholeText(QLabel *label, const QString &text)
@@ -226,8 +239,10 @@ void setWholeText(QLabel *label, const QString &text)
     const qsizetype before = label->text().size();
     if (auto *count = qobject_cast<DigitLabel *>(label))
         count->setCaption(text);   // on screen at once, nothing queued
-    else
+    else {
         label->setText(text);      // shown when the event loop next paints
+        speakCaption(label, text);
+    }
     // Digits share one width in the toolkit's fonts, so a count outgrows its
     // label only by getting longer; that keeps the measuring off the path of
     // every count raised.
@@ -268,6 +283,7 @@ void buildLines(QWidget *form, std::initializer_list<Line> lines)
 {
     for (const Line &line : lines) {
         auto *w = new QWidget(form);
+        setAccessibleRole(w, QAccessible::Separator);
         w->setObjectName(QString::fromUtf8(line.name));
         const int x1 = toPixels(line.x1), x2 = toPixels(line.x2);
         const int y1 = toPixels(line.y1), y2 = toPixels(line.y2);

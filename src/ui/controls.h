@@ -57,9 +57,14 @@ struct Control
     const char *name;
     int left, top, width, height;   // twips, within the client area or the frame
     const char *caption = "";
+    // What a screen reader says the control is: its accessible name, where
+    // the caption on screen reads badly aloud or says nothing. A "%1" in it
+    // stands for the caption, and follows it as it changes (setWholeText).
+    const char *spoken = nullptr;
     unsigned flags = None;
     const char *inside = nullptr;   // name of the frame that holds it
     Binding bound = {};
+    const char *labelledBy = nullptr;   // the label beside it that says what it is, in the same frame
 };
 
 // Builds the rows on the window; keyboard focus follows the order of the rows.
@@ -68,7 +73,7 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows);
 
 // Sets a label's caption so that it always shows whole: a right-aligned label
 // grows to the left into the free room beside it, and where that is not
-// enough its font gets smaller.
+// enough its font gets smaller. A spoken name made with the caption follows it.
 void setWholeText(QLabel *label, const QString &text);
 
 // The whole texts of a list's items in list order: all of them, or the

@@ -6,12 +6,42 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace ui {
 
 namespace {
 
 constexpr int PathRole = Qt::UserRole;
+constexpr int DepthRole = Qt::UserRole + 1;
+
+// Each folder is indented by its depth as it is painted, so that its text
+// is its name alone: typing a name finds the folder, and a screen reader
+// reads the name without the indentation.
+class IndentedByDepth : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    // Two spaces a step, as the folder lists of old indented their names.
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(DepthRole).toInt() * option.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    }
+};
 
 } // namespace
 
@@ -20,6 +50,7 @@ DirList::DirList(QWidget *parent)
     , path_(startFolder())
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentedByDepth(this));
     // Opening on double-click only, whatever the desktop's single-click setting.
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::open);
     fill();
@@ -68,13 +99,13 @@ void DirList::fill()
     for (qsizetype up = path_.count(u'/'); up > 0 && !QDir(chain.first()).isRoot(); --up)
         chain.prepend(QFileInfo(chain.first()).absolutePath());
 
-    const QString indentStep = QStringLiteral("  ");
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     auto add = [&](const QString &p, int depth, const QIcon &icon) {
         const QString name = QDir(p).isRoot() ? QDir::toNativeSeparators(p) : QFileInfo(p).fileName();
-        auto *item = new QListWidgetItem(icon, indentStep.repeated(depth) + name, this);
+        auto *item = new QListWidgetItem(icon, name, this);
         item->setData(PathRole, p);
+        item->setData(DepthRole, depth);
         return item;
     };
 

@@ -9,7 +9,8 @@ namespace ui {
 
 // A folder list: the folders from the root down to the current one, each
 // indented one step further, then the current folder's subfolders (hidden
-// ones too), sorted by name. Starts at startFolder().
+// ones too), sorted by name. Each item's text is the folder's name alone, so
+// typing a name goes to it. Starts at startFolder().
 class DirList : public QListWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -31,6 +32,17 @@ void FileList::setPath(const QString &path)
     }
     path_ = target;
     fill();
+}
+
+void FileList::keyPressEvent(QKeyEvent *event)
+{
+    // Enter picks the file at the cursor, as a double-click on it does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        currentItem()->setSelected(true);
+        emit DblClick();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QString FileList::fileName() const

@@ -26,8 +26,11 @@ public:
     QString fileName() const;
 
 signals:
-    void DblClick();
+    void DblClick();   // a double-click on a file, or Enter
     void failed(const QString &path, ui::FolderProblem why);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();

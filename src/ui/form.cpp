@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "accessible.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -141,6 +142,11 @@ double screenHeightTwips()
 Form::Form(const FormStyle &style)
     : QWidget(nullptr), style_(style)
 {
+    // Before anything can ask how the window is to be told: a window with a
+    // taskbar entry is a frame, the others are dialogs.
+    useAccessibleRoles();
+    setAccessibleRole(this, style.taskbar ? QAccessible::Window : QAccessible::Dialog);
+    setAccessibleName(style.spokenCaption);
     // The window manager reports each window's frame as it decorates it.
     static bool watching = false;
     if (!watching) {

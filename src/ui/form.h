@@ -21,6 +21,7 @@ namespace ui {
 struct FormStyle
 {
     QString caption = {};
+    QString spokenCaption = {};   // the caption as a screen reader says it; none: as it stands
     int clientWidth = 0;     // twips
     int clientHeight = 0;    // twips
     bool systemMenu = true;  // system menu with its close box
