@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 
+#include "dlg_working.h"
 #include "form.h"
 #include "gui_bench.h"
 #include "main_window.h"
@@ -26,7 +27,13 @@
 
 namespace {
 
-constexpr int Runs = 300;
+// 300 runs, measured from run 100 on; the tests' smoke run asks for a few
+// (QUARVEL_SOAK_RUNS).
+int runs()
+{
+    const int asked = qEnvironmentVariableIntValue("QUARVEL_SOAK_RUNS");
+    return asked > 0 ? asked : 300;
+}
 
 // Bytes the allocator has handed out and not had back: unlike resident
 // memory, this also falls when memory is freed.
@@ -66,7 +73,10 @@ void soak(benchmark::State &state, const QByteArray &contents)
         return;
     }
     file.close();
-    closeIdleDialog();
+    // A run's progress dialog finds its status dialog by name: the idle one
+    // of the other benchmarks steps aside meanwhile.
+    DlgWorking *idle = idleDialog();
+    idle->setObjectName(QStringLiteral("idle"));
     Quarvel *window = mainWindow();
     auto *box = window->findChild<QLineEdit *>(QString(name::txtFileName));
     auto *list = window->findChild<QListWidget *>(QString(name::lstSitesList));
@@ -77,10 +87,11 @@ void soak(benchmark::State &state, const QByteArray &contents)
         shared() = SharedState{};
         list->clear();
         box->setText(path);
+        const int last = runs(), first = qMax(1, last / 3);
         qint64 rss100 = 0, heap100 = 0, items100 = 0;
-        for (int run = 1; run <= Runs; ++run) {
+        for (int run = 1; run <= last; ++run) {
             window->btnStart_Click();
-            if (run == 100) {
+            if (run == first) {
                 rss100 = residentBytes();
                 heap100 = heapBytes();
                 items100 = list->count();
@@ -89,8 +100,8 @@ void soak(benchmark::State &state, const QByteArray &contents)
         const qint64 rss300 = residentBytes(), heap300 = heapBytes();
         state.counters["mb_at_100"] = double(rss100) / 1e6;
         state.counters["mb_at_300"] = double(rss300) / 1e6;
-        state.counters["rss_per_run"] = double(rss300 - rss100) / (Runs - 100);
-        state.counters["heap_per_run"] = double(heap300 - heap100) / (Runs - 100);
+        state.counters["rss_per_run"] = double(rss300 - rss100) / qMax(1, last - first);
+        state.counters["heap_per_run"] = double(heap300 - heap100) / qMax(1, last - first);
         state.counters["items"] = double(list->count());
         if (list->count() > items100)
             state.counters["heap_per_item"] = double(heap300 - heap100) / double(list->count() - items100);
@@ -100,6 +111,7 @@ void soak(benchmark::State &state, const QByteArray &contents)
     list->clear();
     box->setText(before);
     QFile::remove(path);
+    idle->setObjectName(QString::fromUtf8(name::dlgWorking));
 }
 
 void BM_SoakEmpty(benchmark::State &state)

@@ -17,9 +17,5 @@ Quarvel *mainWindow();
 // Destroys what the above made, before the application goes.
 void closeBenchWindows();
 
-// Destroys the idle status dialog alone, for benchmarks of whole runs: a
-// run's progress dialog finds its status dialog by name.
-void closeIdleDialog();
-
 // Benchmarks that only some platforms can run (the X input event: xcb).
 void registerPlatformBenchmarks(const QString &platform);

@@ -325,12 +325,6 @@ DlgWorking *idleDialog()
     return idle;
 }
 
-void closeIdleDialog()
-{
-    delete idle;
-    idle = nullptr;
-}
-
 void closeBenchWindows()
 {
     delete idle;
