@@ -83,9 +83,9 @@ private slots:
         }
     }
 
-    // The file changes under the loop, at its first yield: what was read
-    // stays counted, and the outcome says the file changed. The file is
-    // larger than what a read buffers ahead, so the change is read too.
+    // The file changes under the loop once its second line is being read:
+    // what was read stays counted, and the outcome says the file changed.
+    // The file is larger than what is read ahead, so the change is read too.
     void fileChangesWhileRead_data()
     {
         QTest::addColumn<qint64>("shrinkTo");   // -1: rewritten at the same size
@@ -102,7 +102,11 @@ private slots:
         struct ChangingWindow : FakeDialog
         {
             std::function<void()> change;
-            void yield() override { if (change) std::exchange(change, {})(); }
+            void yield() override
+            {
+                if (change && !shared().Tokens[1].isEmpty())
+                    std::exchange(change, {})();
+            }
         } dialog;
         dialog.change = [&] {
             QFile file(path);
