@@ -26,9 +26,9 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 # window asks for
 WMS=(
   "metacity|metacity|metacity|"
-  "xfwm4|dbus-run-session -- xfwm4|xfwm4|CLOSE FULLSCREEN"
+  "xfwm4|xfwm4|xfwm4|CLOSE FULLSCREEN"
   "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE"
-  "kwin|dbus-run-session -- kwin_x11|kwin-x11|MINIMIZE"
+  "kwin|kwin_x11|kwin-x11|MINIMIZE"
   "icewm|icewm|icewm|FULLSCREEN"
 )
 
@@ -206,16 +206,16 @@ check_centred() {
 # the window manager allows it, the ones its hints offer, and that it was
 # first shown where it stayed.
 check_windows() {
-  local id width title actions motif spec name allowed refused ignored seen
+  local id width title actions motif row name allowed refused ignored seen
   ignored=$(wm_field 4)
   while IFS='|' read -r id width title actions motif; do
     [[ $title == elsewhere ]] && continue
-    spec=$MESSAGE_ROW
+    row=$MESSAGE_ROW
     for r in "${WINDOWS[@]}"; do
       IFS='|' read -r n _ <<<"$r"
-      [[ $(width_of "$n") == "$width" ]] && spec=$r
+      [[ $(width_of "$n") == "$width" ]] && row=$r
     done
-    IFS='|' read -r name _ want_title allowed refused _ <<<"$spec"
+    IFS='|' read -r name _ want_title allowed refused _ <<<"$row"
     [[ $name != message || $title == "$want_title" ]] || fail "a window of width $width came up: \"$title\""
     [[ $title == "$want_title" ]] || fail "$name is titled \"$title\", not \"$want_title\""
     for a in $allowed; do [[ " $actions " == *" $a "* ]] || fail "$name does not allow $a ($actions)"; done
@@ -247,7 +247,12 @@ run_x11() {
   "$watch" >"$work/places" &
   watchers+=($!)
   wm=$(wm_field 2)
-  KWIN_COMPOSE=N $wm >"$work/wm.log" 2>&1 &
+  # A session bus of the window manager's own (kwin and xfwm4 want one),
+  # ended with the desktop, and whatever it started with it.
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  others+=("${bus##*$'\n'}")
+  DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*} KWIN_COMPOSE=N $wm >"$work/wm.log" 2>&1 &
   others+=($!)
   until_true 100 wm_ready || fail "$wm did not start: $(cat "$work/wm.log")"
   watch_windows &
