@@ -206,16 +206,16 @@ check_centred() {
 # the window manager allows it, the ones its hints offer, and that it was
 # first shown where it stayed.
 check_windows() {
-  local id width title actions motif row name allowed refused ignored seen
+  local id width title actions motif wanted name allowed refused ignored seen
   ignored=$(wm_field 4)
   while IFS='|' read -r id width title actions motif; do
     [[ $title == elsewhere ]] && continue
-    row=$MESSAGE_ROW
+    wanted=$MESSAGE_ROW
     for r in "${WINDOWS[@]}"; do
       IFS='|' read -r n _ <<<"$r"
-      [[ $(width_of "$n") == "$width" ]] && row=$r
+      [[ $(width_of "$n") == "$width" ]] && wanted=$r
     done
-    IFS='|' read -r name _ want_title allowed refused _ <<<"$row"
+    IFS='|' read -r name _ want_title allowed refused _ <<<"$wanted"
     [[ $name != message || $title == "$want_title" ]] || fail "a window of width $width came up: \"$title\""
     [[ $title == "$want_title" ]] || fail "$name is titled \"$title\", not \"$want_title\""
     for a in $allowed; do [[ " $actions " == *" $a "* ]] || fail "$name does not allow $a ($actions)"; done
