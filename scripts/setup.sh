@@ -13,6 +13,7 @@ PACKAGES=(
   dbus at-spi2-core python3-pyatspi   # reading the windows as a screen reader does
   qt6-translations-l10n               # Qt's own words in the user's language
   clang libclang-rt-dev libbenchmark-dev
+  fuse3 libfuse3-dev pkgconf   # a file system that stalls a read, for the tests
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
   # The desktops the real-desktop test runs under (tests/desktop_run.sh).
   xfwm4 openbox kwin-x11 icewm weston qt6-wayland dbus-daemon

@@ -78,7 +78,8 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows);
 // it, a count label's at a human pace.
 void setWholeText(QLabel *label, const QString &text);
 
-// The texts of a list's items in list order: all of them, or the selected ones.
+// The whole texts of a list's items in list order: all of them, or the
+// selected ones.
 QStringList itemTexts(const QListWidget *list, bool selectedOnly = false);
 
 // A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.
