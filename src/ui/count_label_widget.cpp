@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "accessible.h"
 #include "paint_at_once.h"
 
 namespace ui {
@@ -50,6 +51,7 @@ void CountLabelWidget::setCaption(const QString &text)
         paintAtOnce(this, area, [this](QPainter &painter, const QRect &part) { draw(painter, part); });
     else
         paintAtOnce(this, area);
+    speakCountSoon(this);   // told to assistive technology at a human pace
 }
 
 void CountLabelWidget::setDrawnStraightAway(bool straight)

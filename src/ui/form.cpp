@@ -323,6 +323,7 @@ void Form::unload()
     unloaded_ = true;
     userWasHere_ = userHere();
     sendPainted(this);   // its last picture is on screen as it goes
+    speakCountsNow();    // and its last counts are told
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -432,6 +433,7 @@ void showModal(Form *form, QWidget *opener)
         }
         form->setWindowModality(here ? Qt::ApplicationModal : Qt::NonModal);
         sendPainted();   // what the windows behind it show is up to date
+        speakCountsNow();   // and what they tell
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
@@ -519,6 +521,7 @@ void showMessage(QWidget *over, const QString &text)
     CentredBox box(title, text, over, QPointF(exactPixels(centre.x()), exactPixels(centre.y())));
     box.setObjectName(QStringLiteral("message"));
     sendPainted();
+    speakCountsNow();
     if (userHere()) {
         box.exec();
         return;
