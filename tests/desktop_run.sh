@@ -318,10 +318,11 @@ run_x11() {
 
   # A run during which the user goes to another program ends with the focus
   # still there; the main window may only ask for attention.
-  xmessage -title elsewhere -geometry +0+0 -timeout 300 elsewhere >/dev/null 2>&1 &
+  xmessage -title elsewhere -geometry +0+0 -timeout 300 elsewhere >"$work/xmessage.log" 2>&1 &
   others+=($!)
-  until_true 100 eval '[[ -n $(awk -F"|" "\$3 == \"elsewhere\" {print \$1}" "$log") ]]' ||
-    fail "the other program did not come up"
+  # A loaded machine (the other tests run beside this one) may take a while.
+  until_true 300 eval '[[ -n $(awk -F"|" "\$3 == \"elsewhere\" {print \$1}" "$log") ]]' ||
+    fail "the other program did not come up: $(cat "$work/xmessage.log")"
   local other
   other=$(awk -F'|' '$3 == "elsewhere" {print $1}' "$log")
   xdotool windowactivate --sync "$main" || true
