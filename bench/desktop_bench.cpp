@@ -12,6 +12,13 @@
 // progress dialog mapped, and the progress dialog unmapped, which it does
 // right after filling the list. The two designed 150 ms timers and the
 // growth are shown apart from the rest.
+//
+//   quarvel_desktop_bench --screen-reader LISTENER QUARVEL [RUNS]
+//
+// times the 2 MB text with accessibility off and on, with and without a
+// screen reader's listener (screen_reader.py) registered; it wants a session
+// bus, on which the accessibility bus is started (bench.sh runs it under
+// dbus-run-session).
 
 #include <QCoreApplication>
 #include <QFile>
@@ -190,13 +197,27 @@ struct Timing
     double listed = 0;     // dlgFilter unmapped: the list is filled
 };
 
-bool run(X &x, const QString &quarvel, const QString &path, const QString &expected, Timing &timing)
+// How the program is started: with accessibility on, as with a screen
+// reader running, or not; and how long the run may go without any news
+// from the X server.
+struct Start
+{
+    bool accessible = false;
+    int quietMs = 30000;
+};
+
+bool run(X &x, const QString &quarvel, const QString &path, const QString &expected, Timing &timing,
+         Start start = {})
 {
     QProcess program;
     QTemporaryDir runtime;   // the program's XDG_RUNTIME_DIR, as a desktop gives one
     QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (start.accessible)
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(quarvel, {});
@@ -226,7 +247,7 @@ bool run(X &x, const QString &quarvel, const QString &path, const QString &expec
     Clock::time_point grown = pressed, working, filter, listed;
     bool done = false;
     while (!done) {
-        xcb_generic_event_t *event = x.next(30000);
+        xcb_generic_event_t *event = x.next(start.quietMs);
         const Clock::time_point now = Clock::now();
         if (!event) {
             std::fprintf(stderr, "desktop_bench: the run did not end\n");
@@ -289,18 +310,119 @@ double median(std::vector<double> values)
     return values.empty() ? NAN : values[values.size() / 2];
 }
 
+// A screen reader's listener (screen_reader.py), registered on the
+// accessibility bus for as long as it runs.
+class Listener
+{
+public:
+    explicit Listener(const QString &script)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(script, {});
+        ready_ = process_.waitForStarted() && line(30000) == QLatin1String("ready");
+    }
+    ~Listener()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    bool ready() const { return ready_; }
+
+    // The events since it last counted, once they have stopped coming:
+    // "<total> <kind>=<n> ...". A flood takes the listener a while.
+    QString count()
+    {
+        process_.write("count\n");
+        return line(30 * 60 * 1000);
+    }
+
+private:
+    QString line(int timeoutMs)
+    {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(timeoutMs))
+                return {};
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    bool ready_ = false;
+};
+
+// The 2 MB text three ways, in turns: accessibility off; on, as with a
+// screen reader running, with nothing registered for its events; and on
+// with a listener registered, which then gets every event the program sends.
+bool screenReaderTable(X &x, const QString &listenerScript, const QString &quarvel, int runs)
+{
+    struct Way
+    {
+        const char *name;
+        bool accessible, listening;
+        std::vector<double> total, reading;
+        QString events;
+    };
+    Way ways[] = {{"accessibility off", false, false, {}, {}, {}},
+                  {"on, no listener", true, false, {}, {}, {}},
+                  {"on, a listener", true, true, {}, {}, {}}};
+    const QString path = textFile(spacedText());
+    const QString expected = expectedList(path);
+    std::printf("\nThe real program with a screen reader listening: 2 MB text (400 lines padded with spaces),\n"
+                "bare X, press of stArt to the filled list, median of %d runs, the ways in turns, ms\n", runs);
+    std::printf("%-20s %9s %9s\n", "accessibility", "total", "reading*");
+    for (int i = 0; i < runs; ++i) {
+        for (Way &way : ways) {
+            std::optional<Listener> listener;
+            if (way.listening) {
+                listener.emplace(listenerScript);
+                if (!listener->ready()) {
+                    std::fprintf(stderr, "desktop_bench: the listener did not register on the accessibility bus\n");
+                    return false;
+                }
+            }
+            Timing t;
+            if (!run(x, quarvel, path, expected, t, {way.accessible, 30 * 60 * 1000}))
+                return false;
+            way.total.push_back(t.listed);
+            way.reading.push_back(t.filter - t.working - 150);
+            if (listener)
+                way.events = listener->count();
+        }
+    }
+    for (const Way &way : ways)
+        std::printf("%-20s %9.0f %9.0f\n", way.name, median(way.total), median(way.reading));
+    const double ratio = median(ways[2].total) / median(ways[0].total);
+    std::printf("a listener against accessibility off: %.2f (against on, no listener: %.2f)  goal <= 1.2  %s\n",
+                ratio, median(ways[2].total) / median(ways[1].total), ratio <= 1.2 ? "PASS" : "MISS");
+    std::printf("events of the last run with a listener: %s\n",
+                ways[2].events.isEmpty() ? "none counted" : qPrintable(ways[2].events));
+    std::printf("* reading: from the status dialog mapped to the progress dialog mapped, less the start timer\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QString listener;
+    if (argc > 2 && qstrcmp(argv[1], "--screen-reader") == 0) {
+        listener = QString::fromLocal8Bit(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quarvel_desktop_bench QUARVEL [RUNS]\n");
+        std::fprintf(stderr, "usage: quarvel_desktop_bench [--screen-reader LISTENER] QUARVEL [RUNS]\n");
         return 2;
     }
     const QString quarvel = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     X x;
+    if (!listener.isEmpty())
+        return screenReaderTable(x, listener, quarvel, runs) ? 0 : 1;
 
     struct Text
     {

@@ -1,10 +1,13 @@
 // Peak memory and the longest time without a yield while the program's own
-// reading loop reads a file of one huge line: NUL bytes, and one long token.
-// Each case runs in a child process of its own, so that its peak is its own.
+// reading loop reads a file of one huge line: NUL bytes, short words, and
+// one long token. Each case runs in a child process of its own, so that its
+// peak is its own.
 //
 //   quarvel_line_memory [MiB]     the line's size, 512 by default
 //
-// Goal: peak resident memory at most 3 bytes per byte of the line plus 50 MB.
+// Goals: memory follows the longest token, not the line. A line of NUL bytes
+// or of words peaks under 50 MB whatever its length; one long token costs
+// its two bytes per character, so at most 2 bytes per byte plus 50 MB.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <cstdio>
 
 #include "count_label.h"
+#include "memory_room.h"
 #include "reading_loop.h"
 #include "shared_state.h"
 
@@ -42,38 +46,25 @@ struct Window : ReadingWindow
     }
 };
 
-// Resident memory of this process, now or at its peak so far, in bytes.
-qint64 residentBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // The child: reads the file and prints its peak and its longest gap.
 int child(const QString &path)
 {
     Window window;
-    const qint64 before = residentBytes("VmRSS:");
+    const qint64 before = residentBytes();
     const ReadingOutcome outcome = ReadingLoop(path, window);
     window.yield();   // the stretch after the last character counts too
     if (!outcome.opened || outcome.linesRead != 1)
         return 1;
-    std::printf("%lld %lld %.3f\n", residentBytes("VmHWM:"), before, window.longestGap);
+    std::printf("%lld %lld %.3f\n", residentBytes(true), before, window.longestGap);
     return 0;
 }
 
-bool writeLine(const QString &path, char byte, qint64 bytes)
+bool writeLine(const QString &path, const QByteArray &pattern, qint64 bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray block(1 << 20, byte);
+    const QByteArray block = pattern.repeated((1 << 20) / pattern.size());
     for (qint64 left = bytes; left > 0; left -= block.size()) {
         if (file.write(block.constData(), qMin<qint64>(left, block.size())) < 0)
             return false;
@@ -92,14 +83,25 @@ int main(int argc, char **argv)
 
     const qint64 mib = args.size() > 1 ? args[1].toLongLong() : 512;
     const qint64 bytes = mib << 20;
-    const double limit = 3.0 * bytes + 50e6;
     QTemporaryDir dir;
+
+    struct Case
+    {
+        const char *what;
+        QByteArray pattern;   // repeated to fill the line; 1 MiB holds it whole
+        double limit;         // bytes
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray(1, '\0'), 50e6},
+        {"words", QByteArray("see the mirror at www docs for more "), 50e6},
+        {"one long token", QByteArray("a"), 2.0 * bytes + 50e6},
+    };
 
     const QByteArray title = "one line of " + QByteArray::number(mib) + " MiB";
     std::printf("\n%-40s %12s %12s  %s\n", title.constData(), "figure", "goal", "");
-    for (const auto &[what, byte] : {std::pair{"NUL bytes", '\0'}, std::pair{"one long token", 'a'}}) {
+    for (const auto &[what, pattern, limit] : cases) {
         const QString path = dir.filePath(QStringLiteral("line.bin"));
-        if (!writeLine(path, byte, bytes)) {
+        if (!writeLine(path, pattern, bytes)) {
             std::fprintf(stderr, "can't write %s\n", qPrintable(path));
             return 1;
         }

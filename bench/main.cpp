@@ -253,6 +253,31 @@ public:
             now(notoOff_) / now(dejaVuOff_) <= 1.3 && now(notoXcb_) / now(dejaVuXcb_) <= 1.3);
         row("  reading (a), Noto Sans/DejaVu Sans", notoOverDejaVu(reading(notoOff_), reading(dejaVuOff_)),
             notoOverDejaVu(reading(notoXcb_), reading(dejaVuXcb_)));
+
+        heading("A 5 MB entry among 800 in the result list: each action, ms");
+        for (const auto &[name, what] : {std::pair{"list/add", "adding them, as a run does"},
+                                         std::pair{"list/select", "selecting it"},
+                                         std::pair{"list/scroll", "scrolling along it"},
+                                         std::pair{"list/copy_all", "Copy all"},
+                                         std::pair{"list/open", "opening it (refused: too long)"}}) {
+            const double off = ns(off_, name) / 1e6, x = ns(xcb_, name) / 1e6;
+            row(what, off, x, "<= 100", Judge::Both, off <= 100 && x <= 100);
+        }
+
+        heading("300 runs in one session");
+        const auto soak = [](const Figures &f, const char *name, const char *key) { return counter(f, name, key); };
+        row("empty file: resident MB after 100 runs", soak(off_, "soak/empty", "mb_at_100"),
+            soak(xcb_, "soak/empty", "mb_at_100"));
+        row("    after 300 runs", soak(off_, "soak/empty", "mb_at_300"), soak(xcb_, "soak/empty", "mb_at_300"));
+        const double eOff = soak(off_, "soak/empty", "heap_per_run"), eXcb = soak(xcb_, "soak/empty", "heap_per_run");
+        row("    heap in use per run, runs 100 to 300, bytes", eOff, eXcb, "<= 1024", Judge::Both,
+            eOff <= 1024 && eXcb <= 1024);
+        row("small file: resident MB after 100 runs", soak(off_, "soak/small", "mb_at_100"),
+            soak(xcb_, "soak/small", "mb_at_100"));
+        row("    after 300 runs", soak(off_, "soak/small", "mb_at_300"), soak(xcb_, "soak/small", "mb_at_300"));
+        row("    items listed after 300 runs", soak(off_, "soak/small", "items"), soak(xcb_, "soak/small", "items"));
+        row("    heap in use per item added, bytes", soak(off_, "soak/small", "heap_per_item"),
+            soak(xcb_, "soak/small", "heap_per_item"));
         std::printf("* a full pass of the event loop at every yield, as the yield did before it could tell\n"
                     "  that nothing is pending; or, for a count, the two ways in turn, count after count\n");
     }

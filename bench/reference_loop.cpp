@@ -6,6 +6,7 @@
 
 #include "count_label.h"
 #include "line_reader.h"
+#include "line_text.h"
 #include "shared_state.h"
 
 namespace {
@@ -17,16 +18,23 @@ struct Counts
     int sitez = 0;
 };
 
-// The tokenizer's steps written plainly: the same calls to the window, the
-// same slots, but integer counts and a cleared slot that keeps its memory.
-LineParsed referenceLine(LineText &line, ParseLineWindow &window, Counts &counts)
+// The tokenizer's steps written plainly over the line's pieces as they are
+// read: the same calls to the window, the same slots, but integer counts and
+// a cleared slot that keeps its memory. The texts are ASCII, so each piece
+// is its characters.
+LineParsed referenceLine(LineReader &file, LineText &text, ReadingWindow &window, Counts &counts)
 {
     SharedState &s = shared();
     s.TokenFresh = -1;
     bool path = false, dot = false;
-    QStringView piece;
-    while (line.takeChars(piece)) {
-        for (const QChar c : piece) {
+    LineReader::Piece piece = LineReader::Piece::Part;
+    while (piece == LineReader::Piece::Part) {
+        QByteArrayView bytes;
+        piece = file.next(bytes, window);
+        const QStringView chars = text.ascii(bytes);
+        if (piece == LineReader::Piece::Failed || chars.size() != bytes.size())
+            return LineParsed::TableFull;   // not what the reference reads
+        for (const QChar c : chars) {
             if (s.TokenIndex > SharedState::TableLast)
                 return LineParsed::TableFull;
             window.yield();
@@ -51,6 +59,8 @@ LineParsed referenceLine(LineText &line, ParseLineWindow &window, Counts &counts
             }
             path = dot = false;
         }
+        if (piece == LineReader::Piece::Part)
+            window.yield();
     }
     if (s.TokenIndex <= SharedState::TableLast)
         ++s.TokenIndex;
@@ -65,10 +75,9 @@ bool ReferenceLoop(const QString &path, ReadingWindow &window)
     if (!file.open(path))
         return false;
     Counts counts;
-    LineText line;
-    while (!file.atEnd()) {
-        if (!file.readLine(line, [&window] { window.yield(); })
-            || referenceLine(line, window, counts) != LineParsed::Whole)
+    LineText text;
+    while (!file.atEnd(window)) {
+        if (referenceLine(file, text, window, counts) != LineParsed::Whole)
             return false;
         ++counts.lines;
         window.repaintNow();
@@ -78,4 +87,3 @@ bool ReferenceLoop(const QString &path, ReadingWindow &window)
     window.TotalSitez().setCaption(countText(counts.sitez));
     return !file.failed();
 }
-

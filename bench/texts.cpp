@@ -92,6 +92,17 @@ QStringList megabyteText()
     return lines;
 }
 
+QStringList spacedText()
+{
+    Lcg rng;
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) {
+        QString line = words(rng, 3 + rng.next(4)) + u' ' + host(rng, i);
+        lines << line + QString(5000 - line.size(), u' ');
+    }
+    return lines;
+}
+
 QString pathLine(qsizetype chars)
 {
     QString line = QStringLiteral("get it from http://www.example.com/releases/");

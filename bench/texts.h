@@ -16,6 +16,13 @@ QStringList addressText();
 // (the host and the last word of each line), one URL a line.
 QStringList megabyteText();
 
+// 400 lines of 5 000 characters, 2 MB, like a report padded into columns:
+// a few words and a host name, then spaces to the end of the line. After
+// the host every space is a boundary of its own, so the strings count
+// changes at almost every character; the token table fills to its last
+// slot but one (the host and the padding of each line).
+QStringList spacedText();
+
 constexpr qsizetype BigLineChars = 8 * 1024 * 1024;
 
 // One line with a path near its start: the path takes the rest of it.

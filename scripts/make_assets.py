@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the program's pictures: assets/quarvel.ico, assets/background.bmp and
-the desktop icons assets/icon-16.png, icon-32.png, icon-48.png and icon-256.png.
+"""Writes the program's pictures: assets/quarvel.ico, assets/background.bmp,
+the desktop icons assets/icon-16.png, icon-32.png, icon-48.png and icon-256.png,
+and the still busy and wait pointers assets/pointer-busy.png and
+pointer-wait.png.
 
 All are drawn here from code, so running this again gives the same bytes.
 Standard library only.  Usage: python3 scripts/make_assets.py [output-dir]
@@ -166,7 +168,12 @@ DESKTOP_ICON_SIZES = [16, 32, 48, 256]
 
 
 def render_icon_rgba(n):
-    """Bytes of an n x n RGBA image, rows top first."""
+    """Bytes of an n x n RGBA image of the icon, rows top first."""
+    return render_rgba(n, _icon_sample)
+
+
+def render_rgba(n, sample):
+    """Bytes of an n x n RGBA image, rows top first, of sample(x, y, n)."""
     ss = 6 if n <= 48 else 3    # 3 x 3 samples are plenty at 256 px, and quick
     out = bytearray()
     for py in range(n):
@@ -174,7 +181,7 @@ def render_icon_rgba(n):
             r = g = b = hits = 0
             for sy in range(ss):
                 for sx in range(ss):
-                    c = _icon_sample(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss, n)
+                    c = sample(px + (sx + 0.5) / ss, py + (sy + 0.5) / ss, n)
                     if c is not None:
                         r, g, b, hits = r + c[0], g + c[1], b + c[2], hits + 1
             if hits == 0:
@@ -195,6 +202,63 @@ def png(n, rgba):
     header = struct.pack('>IIBBBBB', n, n, 8, 6, 0, 0, 0)   # 8-bit RGBA
     return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
             + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+# --- Pointers ---------------------------------------------------------------
+# Still pictures of the busy pointer (an arrow with an hourglass) and the wait
+# pointer (an hourglass), for where the toolkit's own animated ones can't be
+# used (Wayland). 32 x 32, black outlines on white, the sand amber.
+
+POINTER_SIZE = 32
+OUTLINE, FILL, SAND = (0, 0, 0), (255, 255, 255), (214, 150, 40)
+
+
+def _inside(x, y, points):
+    """Whether (x, y) lies inside the polygon (even-odd rule)."""
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
+def _outlined(x, y, points, width):
+    """OUTLINE near the polygon's edge, FILL inside it, or None outside."""
+    edge = min(_seg_dist(x, y, ax, ay, bx, by)
+               for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]))
+    if edge <= width / 2:
+        return OUTLINE
+    return FILL if _inside(x, y, points) else None
+
+
+def _hourglass(x, y, cx, cy, k):
+    """An hourglass centred on (cx, cy), k times the size of the wait pointer's."""
+    u, v = (x - cx) / k, (y - cy) / k
+    if abs(u) <= 8 and 9.5 <= abs(v) <= 12:               # the bars, top and bottom
+        return OUTLINE
+    if abs(v) < 9.5:
+        half = 6.5 * abs(v) / 9.5 + 1.0                    # the glass narrows to its neck
+        if abs(u) > half + 1.3 / k:
+            return None
+        if abs(u) > half:
+            return OUTLINE
+        sand = (v > 3.5) or (-8.0 < v < -4.0) or (abs(u) < 0.8 and 0 < v < 3.5)
+        return SAND if sand else FILL
+    return None
+
+
+ARROW = [(1, 1), (1, 23), (6.5, 18), (10.5, 27), (14, 25.5), (10, 17), (17, 17)]
+
+
+def _busy_sample(x, y, n):
+    x, y = x * 32.0 / n, y * 32.0 / n
+    glass = _hourglass(x, y, 23.5, 22.5, 0.62)
+    return glass if glass is not None else _outlined(x, y, ARROW, 1.6)
+
+
+def _wait_sample(x, y, n):
+    x, y = x * 32.0 / n, y * 32.0 / n
+    return _hourglass(x, y, 16, 16, 1.0)
 
 
 # --- Background -------------------------------------------------------------
@@ -250,6 +314,8 @@ def main():
     (out / 'background.bmp').write_bytes(make_background())
     for n in DESKTOP_ICON_SIZES:
         (out / f'icon-{n}.png').write_bytes(png(n, render_icon_rgba(n)))
+    (out / 'pointer-busy.png').write_bytes(png(POINTER_SIZE, render_rgba(POINTER_SIZE, _busy_sample)))
+    (out / 'pointer-wait.png').write_bytes(png(POINTER_SIZE, render_rgba(POINTER_SIZE, _wait_sample)))
 
 
 if __name__ == '__main__':

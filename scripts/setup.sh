@@ -13,9 +13,11 @@ PACKAGES=(
   dbus at-spi2-core python3-pyatspi   # reading the windows as a screen reader does
   qt6-translations-l10n               # Qt's own words in the user's language
   clang libclang-rt-dev libbenchmark-dev
+  fuse3 libfuse3-dev pkgconf   # a file system that stalls a read, for the tests
   desktop-file-utils appstream dpkg-dev file lintian   # checking what is installed; the .deb
-  # The desktops the real-desktop test runs under (tests/desktop_run.sh).
-  xfwm4 openbox kwin-x11 icewm weston qt6-wayland dbus-daemon
+  # The desktops the real-desktop test runs under (tests/desktop_run.sh);
+  # kwin draws no frame at all without a decoration of its own.
+  xfwm4 openbox kwin-x11 kwin-style-breeze icewm weston qt6-wayland dbus-daemon
 )
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -42,10 +44,6 @@ if ((${#missing[@]})); then
   fi
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update -q
-  for p in "${DESKTOPS[@]}"; do
-    installed "$p" || [[ " ${missing[*]} " == *" $p "* ]] ||
-      [[ $(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/{print $2}') =~ ^(\(none\))?$ ]] || missing+=("$p")
-  done
   "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 

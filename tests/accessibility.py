@@ -27,10 +27,11 @@ QUARVEL, FIXTURE = sys.argv[1], sys.argv[2]
 
 # Every window and control, in the order its window's accessible tree holds
 # them (the design's order). The first row of a window is the window itself.
-# name None: not judged here. "labelled by" names design rows of the same
-# window; each label must say it labels exactly those (label for), and no
-# control may have a label the table does not give it. Qt's other relations
-# (a button is "controller for" the window its click reaches) are its own.
+# A name ending in "*" is one that begins so. "labelled by" names design rows
+# of the same window; each label must say it labels exactly those (label
+# for), and no control may have a label the table does not give it. Qt's
+# other relations (a button is "controller for" the window its click
+# reaches) are its own.
 #
 # window | control | inside (frame) | role | name | labelled by
 TABLE = [
@@ -74,9 +75,9 @@ TABLE = [
     ("dlgWorking", "Label1", "frmTitle", "label", "Analyzed lines", ("frmTitle",)),
     ("dlgWorking", "Label2", "frmTitle", "label", "Possible sites", ("frmTitle",)),
     ("dlgWorking", "Label3", "frmTitle", "label", "Possible strings", ("frmTitle",)),
-    ("dlgWorking", "TotalLines", "frmTitle", "label", None, None),
-    ("dlgWorking", "TotalStrings", "frmTitle", "label", None, None),
-    ("dlgWorking", "TotalSitez", "frmTitle", "label", None, None),
+    ("dlgWorking", "TotalLines", "frmTitle", "label", "Analyzed lines: *", ("Label1", "frmTitle")),
+    ("dlgWorking", "TotalStrings", "frmTitle", "label", "Possible strings: *", ("Label3", "frmTitle")),
+    ("dlgWorking", "TotalSitez", "frmTitle", "label", "Possible sites: *", ("Label2", "frmTitle")),
 
     ("dlgFilter", "", "", "dialog", "Quarvel", ()),
     ("dlgFilter", "pbFilter", "", "progress bar", "Filtering sites and building URLs", ("Label1",)),
@@ -84,8 +85,21 @@ TABLE = [
 ]
 
 # The most events of a kind (a prefix of the event's type) that the short run
-# may send, where a bound is set; every kind is counted and printed.
-EVENT_LIMITS = {}
+# may send; every kind is counted and printed. The run sends 150 to 160 in
+# all, some 50 of them name changes, nearly all as its two dialogs are made
+# (Qt tells a label's name once for its caption and once for its spoken
+# name), and some 25 value changes, 20 of them the progress bar's.
+EVENT_LIMITS = {
+    "": 175,
+    "object:property-change:accessible-name": 56,
+    "object:property-change:accessible-value": 30,
+}
+
+# The counts by the start of their spoken names, with what the short run's
+# end on; the sites count carries on from the earlier runs' token table.
+COUNTS = {"Analyzed lines: ": "6", "Possible strings: ": "8", "Possible sites: ": None}
+# How often at most a count is told, besides once more at the end.
+TELLS_PER_SECOND = 4
 
 # The short run's input, and what the list then shows.
 LISTED = ["/cut-off", "aa.bb.cc/index.html", "img.example.net\\pics\\a.png", "news.example.org",
@@ -160,7 +174,6 @@ def check_window(window, accessible):
             if children[row[1]]:
                 queue.append(row[1])
     paths = {child.path: name for name, child in found.items()}
-    unjudged = {row[1] for row in rows if row[5] is None}
     label_for = collections.defaultdict(set)
     for row in rows:
         _, control, _, role, name, labelled_by = row
@@ -175,16 +188,20 @@ def check_window(window, accessible):
             ok &= check(False, "%s is in the tree" % what)
             continue
         ok &= check(child.getRoleName() == role, "%s is a %s (%s)" % (what, role, child.getRoleName()))
-        if name is not None:
-            ok &= check(name_matches(child.name, name), "%s is named %r (%r)" % (what, name, child.name))
-        if labelled_by is not None:
-            by = sorted(paths.get(t.path, t.name) for t in relation_targets(child, pyatspi.RELATION_LABELLED_BY))
-            ok &= check(by == sorted(labelled_by), "%s is labelled by %s (%s)" % (what, list(labelled_by), by))
-            to = sorted(n for n in (paths.get(t.path, t.name) for t in relation_targets(child, pyatspi.RELATION_LABEL_FOR))
-                        if n not in unjudged)
-            ok &= check(to == sorted(label_for[control]),
-                        "%s labels %s (%s)" % (what, sorted(label_for[control]), to))
+        ok &= check(name_matches(child.name, name), "%s is named %r (%r)" % (what, name, child.name))
+        by = sorted(paths.get(t.path, t.name) for t in relation_targets(child, pyatspi.RELATION_LABELLED_BY))
+        ok &= check(by == sorted(labelled_by), "%s is labelled by %s (%s)" % (what, list(labelled_by), by))
+        to = sorted(paths.get(t.path, t.name) for t in relation_targets(child, pyatspi.RELATION_LABEL_FOR))
+        ok &= check(to == sorted(label_for[control]), "%s labels %s (%s)" % (what, sorted(label_for[control]), to))
+        if any(name.startswith(count) for count in COUNTS):
+            ok &= check(count_value(child) == child.name.rsplit(" ", 1)[-1],
+                        "%s has the number its name says as its value (%s)" % (what, count_value(child)))
     return ok
+
+
+def count_value(accessible):
+    """A count's value as its name writes it."""
+    return "%d" % accessible.queryValue().currentValue
 
 
 class Program:
@@ -263,9 +280,19 @@ def open_menu(how):
 
 def start_run(main, path):
     """Names the input file in the text box and presses Start, both through the bus."""
-    box = next(c for c in main if c.getRoleName() == "text")
-    box.queryEditableText().setTextContents(path)
-    press(next(c for c in main if c.name == "Start"))
+    starter(main)(path)
+
+
+def starter(main):
+    """What start_run does, with the controls found beforehand: a call that
+    leaves the bus to the program's events at once."""
+    box = next(c for c in main if c.getRoleName() == "text").queryEditableText()
+    start = next(c for c in main if c.name == "Start")
+
+    def start_run_now(path):
+        box.setTextContents(path)
+        press(start)
+    return start_run_now
 
 
 def main():
@@ -373,24 +400,39 @@ def count_events(program, main, sites):
     """Counts the events a short run sends, kind by kind, with a listener registered.
 
     The run has ended once the list has grown and the main window is the
-    only one left.
+    only one left. Name and value changes are kept in order with their
+    source; the source of a value change is asked at once for its name and
+    value, as a screen reader asks, while the status dialog is still there.
     """
     counts = collections.Counter()
-    app_name = program.app.name
+    told = []   # (kind, source, name, value) of each name or value change
+    # The program's connection to the bus, as the event says it: asking for
+    # the event's application would cost a call to the program each time,
+    # and keep the listener far behind.
+    bus_name = program.app.app.bus_name
 
     def listen(event):
-        try:
-            if event.host_application is not None and event.host_application.name != app_name:
-                return
-        except GLib.Error:   # gone already
-            pass
+        if event.source.app is not None and event.source.app.bus_name != bus_name:
+            return
         counts[event.type] += 1
+        kind = event.type.rsplit(":", 1)[-1]
+        if not event.type.startswith("object:property-change:") or kind not in ("accessible-name", "accessible-value"):
+            return
+        name = value = None
+        if kind == "accessible-value":
+            try:
+                name = event.source.name
+                value = count_value(event.source) if counted(name) else None
+            except GLib.Error:   # gone already
+                pass
+        told.append((kind, event.source.path, name, value))
 
     kinds = ["object", "window", "focus"]
     listed_before = sites.childCount
+    start_run_now = starter(main)
     pyatspi.Registry.registerEventListener(listen, *kinds)
     started = time.monotonic()
-    start_run(main, FIXTURE)
+    start_run_now(FIXTURE)
     ended = wait_for(lambda: sites.childCount > listed_before and len(program.windows()) == 1, 120, step=0.01)
     seconds = time.monotonic() - started
     pump(0.5)   # what is still on its way
@@ -404,6 +446,40 @@ def count_events(program, main, sites):
     for prefix, limit in EVENT_LIMITS.items():
         n = sum(c for kind, c in counts.items() if kind.startswith(prefix))
         check(n <= limit, "at most %d events %s* in the short run (%d)" % (limit, prefix, n))
+    check_counts_told(told, seconds)
+
+
+def counted(name):
+    """The count a name is a count's name for, or None."""
+    return next((count for count in COUNTS if name and name.startswith(count)), None)
+
+
+def check_counts_told(told, seconds):
+    """Each count is told at a human pace, as a name change and a value
+    change together, and told its final value before the progress dialog
+    opens: the first value change that is not a count's is the progress
+    bar's, whose filter pass begins once it is shown."""
+    opened = next((i for i, (kind, _, name, _) in enumerate(told) if kind == "accessible-value" and not counted(name)),
+                  len(told))
+    most = 1 + int(seconds * TELLS_PER_SECOND) + 1
+    for count, final in COUNTS.items():
+        values = [(i, source, name, value) for i, (kind, source, name, value) in enumerate(told)
+                  if kind == "accessible-value" and counted(name) == count]
+        if not check(values, "the short run tells %r* as a value change" % count):
+            continue
+        source = values[0][1]
+        mine = [i for i, (_, s, _, _) in enumerate(told) if s == source]
+        names = [i for i in mine if told[i][0] == "accessible-name"]
+        check(len(values) <= most, "%r* is told at most %d times in %.1f s (%d)" % (count, most, seconds, len(values)))
+        # Besides the two as the label is made, for its caption and its name.
+        check(len(names) == len(values) + 2, "%r* is told a new name with each value (%d names, %d values)"
+              % (count, len(names), len(values)))
+        check(all(i < opened for i in mine), "%r* is told before the progress dialog opens (events %s, the dialog's %d)"
+              % (count, mine, opened))
+        _, _, name, last = values[-1]
+        check(name == count + last, "%r* is named by the value it was last told (%r)" % (count, name))
+        if final is not None:
+            check(last == final, "%r* is last told %s, its final count (%s)" % (count, final, last))
 
 
 if __name__ == "__main__":

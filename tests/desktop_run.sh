@@ -5,8 +5,9 @@
 # DESKTOP is one row of the table below, or no-display. Under a window
 # manager on Xvfb: the actions each window is allowed, that every window is
 # first shown where it stays, centring by the frame the window manager really
-# draws (message boxes too), the short window's client area, keys, a whole
-# run painted into the list, a run that ends while the user is in another
+# draws (message boxes too), the short window's client area, keys, the main
+# window given the focus back after a message and after a run, a whole run
+# painted into the list, a run that ends while the user is in another
 # program leaving the focus there, and clOSe ending the process, each at
 # 96 dpi and at 2x. Under Weston (a Wayland compositor, no XWayland): a whole
 # run, with the compositor asked to maximise and to make fullscreen the idle
@@ -22,17 +23,13 @@ row=$1 quarvel=$2 grab=$3 watch=$4 fixture=$5 out=$6
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 
 # name | command | the package it comes in | actions it offers whatever a
-# window asks for | checks known to fail under it, reported and not failed:
-#   focus      a run that ends while the user is elsewhere takes the focus
-#   moved      a window moves after it is first shown
-#   refocus    the main window is not given the focus back after a message
-#              or a run
+# window asks for
 WMS=(
-  "metacity|metacity|metacity||focus"
-  "xfwm4|dbus-run-session -- xfwm4|xfwm4|CLOSE FULLSCREEN|focus"
-  "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE|refocus"
-  "kwin|dbus-run-session -- kwin_x11|kwin-x11|MINIMIZE|moved refocus"
-  "icewm|icewm|icewm|FULLSCREEN|"
+  "metacity|metacity|metacity|"
+  "xfwm4|xfwm4|xfwm4|CLOSE FULLSCREEN"
+  "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE"
+  "kwin|kwin_x11|kwin-x11|MINIMIZE"
+  "icewm|icewm|icewm|FULLSCREEN"
 )
 
 # name | Xft.dpi | QT_SCALE_FACTOR | X pixels to a device-independent one
@@ -62,7 +59,7 @@ SCREEN_W=1366 SCREEN_H=768
 
 skip() { echo "skipped: $*"; exit 0; }
 # A field of this window manager's row: 2 its command, 3 its package, 4 what
-# it offers anyway, 5 its known failures.
+# it offers anyway.
 wm_field() { local w; for w in "${WMS[@]}"; do [[ ${w%%|*} == "$row" ]] && cut -d'|' -f"$1" <<<"$w"; done; return 0; }
 work=$(mktemp -d)
 shots=$work/shots
@@ -70,12 +67,12 @@ mkdir -p "$shots" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 # The fixture's addresses, then one long line that keeps the status dialog
-# up for a while; a longer one for the run during which the user goes
-# elsewhere.
-input=$work/input.txt long=$work/long.txt
-{ cat "$fixture"; head -c 1500000 /dev/zero | tr '\0' a; echo; } >"$input"
-{ cat "$fixture"; head -c 12000000 /dev/zero | tr '\0' a; echo; } >"$long"
-xvfb= app= watchers=() others=() failed=0 desktop=$row
+# up for a while (a second or more), long enough to measure it where the
+# window manager takes its time to show it (kwin, right after another window
+# closed), and to go to another program during a run.
+input=$work/input.txt
+{ cat "$fixture"; head -c 12000000 /dev/zero | tr '\0' a; echo; } >"$input"
+xvfb= app= watchers=() others=() failed=0 desktop=
 stop_desktop() {
   local p
   for p in $app "${others[@]}" "${watchers[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -93,16 +90,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-fail() { echo "desktop_run [$row $desktop]: $*" >&2; failed=1; exit 1; }
-# A check that failed: fails the test unless this window manager is known to
-# fail it, when it is only reported.
-missed() {
-  local check=$1; shift
-  [[ " $(wm_field 5) " == *" $check "* ]] || fail "$*"
-  echo "desktop_run [$row $desktop]: known failure ($check): $*"
-  known+=" $check"
-}
-known=
+fail() { echo "desktop_run [$row${desktop:+ $desktop}]: $*" >&2; failed=1; exit 1; }
 
 # Polls a command until it succeeds, for up to $1 tenths of a second.
 until_true() {
@@ -132,9 +120,13 @@ measure() {
 
 # Empty when the window is centred within 1 pixel as its rule says, else why
 # not; a client height in twips, if given, must be the window's within 1 pixel.
+# A window that the screen can't hold where its rule puts it (the status
+# dialog, 500 twips low, at 2x) may be kept on the screen instead, as kwin
+# keeps every window.
 centring_error() {
   local id=$1 rule=$2 client_twips=${3:-}
   read -r x y w h l r t b < <(measure "$id")
+  [[ -n $h ]] || { echo "the window is gone"; return; }
   [[ $l != none ]] || { echo "no _NET_FRAME_EXTENTS"; return; }
   awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v l="$l" -v r="$r" -v t="$t" -v b="$b" -v s="$scale" \
       -v sw="$SCREEN_W" -v sh="$SCREEN_H" -v rule="$rule" -v ct="$client_twips" -v full="$FULL_CLIENT" 'BEGIN {
@@ -143,6 +135,7 @@ centring_error() {
     wantLeft = sw / 2 - ow / 2
     designOh = (rule == "short" ? int(full / 15 + 0.5) * s + t + b : oh)
     wantTop = sh / 2 - designOh / 2 + (rule == "lower" ? 500 * px : 0)
+    if (wantTop + oh > sh && (top - (sh - oh) <= 1 && sh - oh - top <= 1)) wantTop = sh - oh
     err = ""
     if (left - wantLeft > 1 || wantLeft - left > 1) err = err sprintf(" left %d, centred %.1f;", left, wantLeft)
     if (top - wantTop > 1 || wantTop - top > 1) err = err sprintf(" top %d, centred %.1f;", top, wantTop)
@@ -213,16 +206,16 @@ check_centred() {
 # the window manager allows it, the ones its hints offer, and that it was
 # first shown where it stayed.
 check_windows() {
-  local id width title actions motif spec name allowed refused ignored seen
+  local id width title actions motif wanted name allowed refused ignored seen
   ignored=$(wm_field 4)
   while IFS='|' read -r id width title actions motif; do
     [[ $title == elsewhere ]] && continue
-    spec=$MESSAGE_ROW
+    wanted=$MESSAGE_ROW
     for r in "${WINDOWS[@]}"; do
       IFS='|' read -r n _ <<<"$r"
-      [[ $(width_of "$n") == "$width" ]] && spec=$r
+      [[ $(width_of "$n") == "$width" ]] && wanted=$r
     done
-    IFS='|' read -r name _ want_title allowed refused _ <<<"$spec"
+    IFS='|' read -r name _ want_title allowed refused _ <<<"$wanted"
     [[ $name != message || $title == "$want_title" ]] || fail "a window of width $width came up: \"$title\""
     [[ $title == "$want_title" ]] || fail "$name is titled \"$title\", not \"$want_title\""
     for a in $allowed; do [[ " $actions " == *" $a "* ]] || fail "$name does not allow $a ($actions)"; done
@@ -241,7 +234,7 @@ check_windows() {
       NR == 1 {x = $3; y = $4; t = $2; next}
       ($3 - x > 1 || x - $3 > 1 || $4 - y > 1 || y - $4 > 1) {
         printf "%s was first shown at %d,%d and moved to %d,%d %.1f ms later\n", name, x, y, $3, $4, $2 - t; exit 1
-      }' <<<"$seen" >"$work/moved" || missed moved "$(cat "$work/moved")"
+      }' <<<"$seen" >"$work/moved" || fail "$(cat "$work/moved")"
   done <"$log"
 }
 
@@ -254,7 +247,12 @@ run_x11() {
   "$watch" >"$work/places" &
   watchers+=($!)
   wm=$(wm_field 2)
-  KWIN_COMPOSE=N $wm >"$work/wm.log" 2>&1 &
+  # A session bus of the window manager's own (kwin and xfwm4 want one),
+  # ended with the desktop, and whatever it started with it.
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  others+=("${bus##*$'\n'}")
+  DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*} KWIN_COMPOSE=N $wm >"$work/wm.log" 2>&1 &
   others+=($!)
   until_true 100 wm_ready || fail "$wm did not start: $(cat "$work/wm.log")"
   watch_windows &
@@ -285,8 +283,7 @@ run_x11() {
   xdotool key Return
   until_true 50 gone "$box" || fail "Enter did not answer the message"
   until_true 50 gone "$(window_id dlgWorking)" || fail "the status dialog stayed after the message"
-  until_true 50 active "$main" || missed refocus "the main window is not active after the message"
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  until_true 50 active "$main" || fail "the main window is not active after the message but $(active_id)"
 
   # The path is typed where focus starts; Enter presses the focused button;
   # the picker's Alt+C is its Cancel.
@@ -311,8 +308,7 @@ run_x11() {
   shoot status "$working"
   check_centred "the status dialog" "$working" lower
   until_true 600 gone "$working" || fail "the run did not end"
-  until_true 50 active "$main" || missed refocus "the main window is not active after the run but $(active_id)"
-  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  until_true 50 active "$main" || fail "the main window is not active after the run but $(active_id)"
 
   # The list, its two buttons and the background must all have been painted.
   check_centred "the full-size main window" "$main" short $FULL_CLIENT
@@ -331,7 +327,7 @@ run_x11() {
   xdotool windowactivate --sync "$main" || true
   until_true 50 active "$main" || fail "the main window could not be activated again"
   xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
-  xdotool type --delay 1 "$long"
+  xdotool type --delay 1 "$input"
   before=$(window_id dlgWorking)
   xdotool key Tab Tab Tab space
   until_true 100 appeared dlgWorking "$before" || fail "stArt opened no status dialog"
@@ -340,7 +336,7 @@ run_x11() {
   until_true 50 active "$other" || fail "the other program could not be activated"
   until_true 900 gone "$working" || fail "the run did not end"
   sleep 1
-  active "$other" || missed focus "a run that ended took the focus from the other program ($(active_id) is active)"
+  active "$other" || fail "a run that ended took the focus from the other program ($(active_id) is active)"
   kill "${others[-1]}" 2>/dev/null || true
   check_windows
 
@@ -351,8 +347,7 @@ run_x11() {
   wait "$app" || fail "the program ended with status $?"
   app=
   stop_desktop
-  echo "desktop_run [$row $desktop]: passed${known:+ (known failures:$known)}"
-  known=
+  echo "desktop_run [$row $desktop]: passed"
 }
 
 # ---- Wayland: Weston, drawn into a window of an X server so that xdotool
@@ -391,7 +386,7 @@ run_weston() {
   xdotool key super+shift+f; sleep 0.5
   alive || fail "making the main window fullscreen ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
 
-  xdotool type --delay 1 "$long"
+  xdotool type --delay 1 "$input"
   xdotool key Tab Tab Tab space
   local status_width=$(( (6045 + 7) / 15 ))
   until_true 100 eval '[[ -n $(wayland_limits $status_width) ]]' || fail "stArt opened no status dialog"
@@ -400,11 +395,34 @@ run_weston() {
   alive || fail "maximising the status dialog ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
   xdotool key super+shift+f; sleep 0.5
   alive || fail "making the status dialog fullscreen ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
+  # The pointer goes all over the screen, over the status dialog too: the
+  # toolkit's animated busy pointer could end the program (see below).
+  local x y
+  for y in $(seq 60 120 $SCREEN_H); do
+    for x in $(seq 60 120 $SCREEN_W); do xdotool mousemove "$x" "$y"; sleep 0.02; done
+  done
+  alive || fail "the pointer over the windows ended the program: $(grep -v '^\[' "$work/wayland.log" | tail -3)"
   # The run goes on to the end: the progress dialog comes and goes.
   local filter_width=$(( (4905 + 7) / 15 ))
   until_true 900 eval '[[ -n $(wayland_limits $filter_width) ]]' || fail "the run did not reach the progress dialog"
   sleep 2
   alive || fail "the program ended during the run"
+
+  # Every pointer shown is a still picture: the toolkit's Wayland client
+  # animates its busy and wait pointers, and at their frames now and then
+  # crashes. A pointer's surface that asks for frames, from when it is made
+  # the pointer until it is destroyed (and its number perhaps used again),
+  # is animated.
+  local pointers
+  pointers=$(awk '
+    match($0, /wl_pointer@[0-9]+\.set_cursor\([0-9]+, wl_surface@[0-9]+/) {
+      s = substr($0, RSTART, RLENGTH); sub(/.*, /, "", s); pointer[s] = 1; seen++ }
+    match($0, /-> wl_surface@[0-9]+\.(frame|destroy)\(/) {
+      s = substr($0, RSTART + 3, RLENGTH - 3); split(s, part, "."); sub(/\($/, "", part[2])
+      if (part[1] in pointer) { if (part[2] == "frame") animated = part[1]; else delete pointer[part[1]] } }
+    END { print (animated != "" ? animated : seen ? "still" : "none") }' "$work/wayland.log")
+  [[ $pointers != none ]] || fail "the pointer went over no window"
+  [[ $pointers == still ]] || fail "a pointer is animated ($pointers asks for frames)"
 
   # Every window is a fixed-size toplevel.
   local name twips limits

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "controls.h"
 #include "form.h"
 #include "main_window.h"
 #include "names.h"
@@ -194,12 +195,6 @@ protected:
         return run;
     }
 
-    QStringList listed()
-    {
-        QStringList items;
-        auto *list = child<QListWidget>(name::lstSitesList);
-        for (int i = 0; i < list->count(); ++i)
-            items << list->item(i)->text();
-        return items;
-    }
+    // The whole entries listed, in list order.
+    QStringList listed() { return ui::itemTexts(child<QListWidget>(name::lstSitesList)); }
 };

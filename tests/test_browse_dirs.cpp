@@ -534,6 +534,45 @@ private slots:
 #endif
     }
 
+    // Started in a folder whose name isn't valid UTF-8, beside a folder
+    // named as Qt decodes that name: the picker opens in the home folder and
+    // says so, never in the other folder.
+    void startFolderNotUtf8()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("names as bytes are a Unix matter here");
+#else
+        const QString home = top_ + "/other";
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QByteArray bad = QFile::encodeName(top_) + "/caf\xe9";
+        const QString lookalike = top_ + "/caf\uFFFD";
+        QVERIFY(mkdir(bad.constData(), 0700) == 0);
+        QVERIFY(QDir().mkdir(lookalike));
+        const auto cleanUp = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            QDir::setCurrent(top_);
+            rmdir(bad.constData());
+            QDir().rmdir(lookalike);
+        });
+        QVERIFY(chdir(bad.constData()) == 0);
+        QCOMPARE(QDir::currentPath(), lookalike);   // what Qt makes of it
+
+        MessageCatcher catcher;
+        QString dirPath, filePath;
+        QVERIFY(browse([&](BrowseDirs *dlg) {
+            dirPath = child<DirList>(dlg, name::dirBrowseDirs)->path();
+            filePath = child<FileList>(dlg, name::lstFiles)->path();
+            (void)QTest::qWaitFor([&] { return !catcher.texts.isEmpty(); }, 5000);
+        }));
+        QCOMPARE(dirPath, QDir::toNativeSeparators(home));
+        QCOMPARE(filePath, dirPath);
+        QCOMPARE(catcher.texts, QStringList{QString("The folder Quarvel was started in has a name that isn't valid "
+                                                    "UTF-8, so Quarvel can't name it. The lists show %1 instead.")
+                                                .arg(messagePath(QDir::toNativeSeparators(home)))});
+#endif
+    }
+
     void unreadable_data()
     {
         QTest::addColumn<QString>("kind");

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 
+#include "accessible.h"
+
 #include <unistd.h>
 
 namespace {
@@ -293,6 +295,51 @@ private slots:
         ShownCountLabel(shown).setCaption(QStringLiteral("1234"));
         QCOMPARE(told->text(QAccessible::Name), spoken + "1234");
         QCOMPARE(shown->text(), QStringLiteral("1234"));   // the caption itself stays the number
+        delete dialog;
+    }
+
+    // A count is named by what it counts and the number it shows, labelled
+    // by the caption beside it, and that number is its value. A new number
+    // is told at a human pace (test_spoken_counts), at once when asked.
+    void countSpokenWithWhatItCounts_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("spoken");   // before the number
+        QTest::addColumn<QString>("caption");  // the label beside it
+        QTest::newRow("TotalLines") << name::TotalLines << "Analyzed lines: " << "Label1";
+        QTest::newRow("TotalStrings") << name::TotalStrings << "Possible strings: " << "Label3";
+        QTest::newRow("TotalSitez") << name::TotalSitez << "Possible sites: " << "Label2";
+    }
+
+    void countSpokenWithWhatItCounts()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, spoken);
+        QFETCH(QString, caption);
+        auto *dialog = new DlgWorking;
+        ui::stopTimers(dialog);
+        auto *shown = dialog->findChild<QLabel *>(label);
+        QAccessibleInterface *told = QAccessible::queryAccessibleInterface(shown);
+        QCOMPARE(told->role(), QAccessible::StaticText);
+        QCOMPARE(told->text(QAccessible::Name), spoken + "0");
+        QVERIFY(told->valueInterface());
+        QCOMPARE(told->valueInterface()->currentValue(), QVariant(0.0));
+
+        QStringList labelledBy;
+        for (const auto &[other, relation] : told->relations(QAccessible::Label))
+            labelledBy << other->object()->objectName();
+        labelledBy.sort();
+        QCOMPARE(labelledBy, (QStringList{caption, "frmTitle"}));
+        auto *beside = dialog->findChild<QLabel *>(caption);
+        QCOMPARE(beside->buddy(), shown);
+
+        ShownCountLabel(shown).setCaption(QStringLiteral("50588"));
+        QCOMPARE(shown->text(), QStringLiteral("50588"));   // the caption itself stays the number
+        QCOMPARE(told->text(QAccessible::Name), spoken + "0");   // not yet told
+        ui::speakCountsNow();
+        QCOMPARE(told->text(QAccessible::Name), spoken + "50588");
+        QCOMPARE(told->text(QAccessible::Value), QStringLiteral("50588"));
+        QCOMPARE(told->valueInterface()->currentValue(), QVariant(50588.0));
         delete dialog;
     }
 

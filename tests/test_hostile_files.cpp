@@ -5,6 +5,8 @@
 
 #include "count_label.h"
 #include "gui_test_base.h"
+#include "memory_room.h"
+#include "message_path.h"
 #include "shared_state.h"
 
 #include <sys/stat.h>
@@ -137,11 +139,40 @@ private slots:
         goodRunAfterwards();
     }
 
+    // Names that would break a message's lines: what they hold is written
+    // out and shortened, and the box stays on the screen.
+    void hiddenCharactersInMessages_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("80 line separators") << Make::Nothing << QString(80, QChar(0x2028)) + ".txt"
+                                             << "No such file or directory";
+        QTest::newRow("a pipe named with 200 line feeds") << Make::Fifo << QString(200, u'\n')
+                                                          << "it is not a regular file";
+        QTest::newRow("120 next lines") << Make::Nothing << "a" + QString(120, QChar(0x0085))
+                                        << "No such file or directory";
+    }
+
+    void hiddenCharactersInMessages()
+    {
+        QFETCH(Make, make);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString path = prepare(make, file, {});
+        const Run run = start(path);
+        QCOMPARE(run.messages, QStringList{QString("Can't read \"%1\": %2.").arg(messagePath(path), reason)});
+        QVERIFY(!run.messages[0].contains(u'\n') && !run.messages[0].contains(QChar(0x2028))
+                && !run.messages[0].contains(QChar(0x0085)));
+        QCOMPARE(run.fitted, QList<bool>{true});
+        goodRunAfterwards();
+    }
+
     // Cut short while its second line is read: a message says the file
     // changed, and what was read is still filtered and listed.
     void fileChangesWhileRead()
     {
-        const QByteArray text = "one.example.com z\n" + QByteArray(200'000, 'x') + "\ntwo.example.com z\n";
+        const QByteArray text = "one.example.com z\n" + QByteArray(3'000'000, 'x') + "\ntwo.example.com z\n";
         const QString path = writeFile(dir_.path(), "changing.txt", text);
         QTimer shrink;
         shrink.setInterval(0);
@@ -162,6 +193,153 @@ private slots:
         QCOMPARE(run.lines, QString("2"));
         QCOMPARE(listed(), QStringList{"one.example.com"});
         goodRunAfterwards();
+    }
+
+    // A disk image: one line of 50 GB of NUL bytes, as a sparse file that
+    // costs no disk. Memory follows the longest token, not the longest line:
+    // while the first megabytes are read, the program holds no more than it
+    // did. Reading all of it would take hours, so once half a million
+    // characters are in the file is cut to 2 MiB, and the run ends there
+    // saying the file changed.
+    void sparseDiskImage()
+    {
+        const QString path = dir_.filePath("disk.img");
+        {
+            QFile image(path);
+            if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(50) << 30))
+                QSKIP("this file system takes no sparse file of 50 GB");
+        }
+        const qint64 before = residentBytes();
+        if (before < 0)
+            QSKIP("this system tells no resident memory");
+        qint64 grown = 0;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QWidget *dialog = ui::form(name::dlgWorking);
+            if (!dialog)
+                return;
+            grown = qMax(grown, residentBytes() - before);
+            if (countValue(caption(dialog, name::TotalStrings)) < 500'000 && grown < (200 << 20))
+                return;
+            watch.stop();
+            QFile image(path);
+            if (!image.open(QIODevice::ReadWrite) || !image.resize(2 << 20))
+                qFatal("can't cut %s", qPrintable(path));
+        });
+        watch.start();
+        const Run run = start(path);
+#ifndef __SANITIZE_ADDRESS__
+        QVERIFY2(grown < (50 << 20), qPrintable(QString("grew by %1 MB").arg(grown >> 20)));
+#else
+        // AddressSanitizer keeps freed memory aside for a while (a count's
+        // caption at every boundary), so resident memory tells nothing here.
+        Q_UNUSED(grown);
+#endif
+        QCOMPARE(run.messages, QStringList{QString("The file \"%1\" changed while it was read.\n\n"
+                                                   "The results may mix its old and new content.").arg(path)});
+        QCOMPARE(run.lines, QString("1"));
+        QCOMPARE(run.strings, QString::number(2 << 20));   // every NUL byte a boundary
+        QCOMPARE(run.sitez, QString("0"));
+        QFile::remove(path);
+        goodRunAfterwards();
+    }
+
+    // A file system that keeps a read waiting for seconds, as a network share
+    // that goes away does: meanwhile the status dialog paints, its meter
+    // ticks, the counts stay, and the run goes on, or fails with its message,
+    // once the read is back.
+    void stalledRead_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("then fails") << "fail" << QStringList{"Reading \"PATH\" failed after line 8: Input/output error."
+                                                            "\n\nThe results cover the lines read before it."}
+                                    << "8";
+        QTest::newRow("then goes on") << "give" << QStringList{} << "32";
+    }
+
+    void stalledRead()
+    {
+#ifndef FUSE_STALL
+        QSKIP("built without FUSE (Debian: libfuse3-dev)");
+#else
+        QFETCH(QString, then);
+        const QString mount = dir_.filePath("share");
+        QVERIFY(QDir().mkpath(mount));
+        QProcess share;
+        share.start(FUSE_STALL, {mount, QString::number(256 << 10), "3000", then});
+        const QString path = mount + "/stall.txt";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path) || share.state() == QProcess::NotRunning, 5000);
+        if (!QFileInfo::exists(path))
+            QSKIP(qPrintable("no FUSE file system can be mounted here: " + share.readAllStandardError()));
+        const auto unmount = qScopeGuard([&] {
+            share.terminate();
+            if (!share.waitForFinished(5000))
+                QProcess::execute("fusermount3", {"-uz", mount});
+        });
+
+        // What the window does while the read waits, seen between the file
+        // system's "stalling" and "returning".
+        bool stalling = false;
+        int ticks = 0, paints = 0;
+        qint64 longestGap = 0;
+        QSet<QString> seconds;
+        QStringList lines;
+        QElapsedTimer sinceTick;
+        struct PaintCounter : QObject
+        {
+            int *paints;
+            bool *stalling;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && *stalling)
+                    ++*paints;
+                return false;
+            }
+        } counter;
+        counter.paints = &paints;
+        counter.stalling = &stalling;
+        connect(&share, &QProcess::readyReadStandardOutput, this, [&] {
+            const QByteArray said = share.readAllStandardOutput();
+            if (said.contains("stalling")) {
+                stalling = true;
+                sinceTick.start();
+                if (QWidget *dialog = ui::form(name::dlgWorking))
+                    dialog->installEventFilter(&counter);
+            }
+            if (said.contains("returning"))
+                stalling = false;
+        });
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            QWidget *dialog = ui::form(name::dlgWorking);
+            if (!stalling || !dialog)
+                return;
+            ++ticks;
+            longestGap = qMax(longestGap, sinceTick.restart());
+            seconds << caption(dialog, name::TimeEleapsed);
+            lines << caption(dialog, name::TotalLines);
+            dialog->update();
+        });
+        watch.start();
+
+        const Run run = start(path);
+        QVERIFY2(ticks >= 50, qPrintable(QString("%1 turns in 3 s").arg(ticks)));
+        QVERIFY2(longestGap < 1000, qPrintable(QString("no turn for %1 ms").arg(longestGap)));
+        QVERIFY(paints > 0);
+        QVERIFY2(seconds.size() >= 2, "the meter did not tick");
+        // The lines before the stalled read, and then no more until it is back.
+        QCOMPARE(lines.last(), QString("8"));
+        for (const QString &count : lines)
+            QVERIFY(count.toInt() <= 8);
+        QFETCH(QStringList, messages);
+        QCOMPARE(run.messages, messages.replaceInStrings("PATH", path));
+        QTEST(run.lines, "lines");
+        QCOMPARE(run.windows, (QStringList{name::dlgWorking, name::dlgFilter}));
+#endif
     }
 
     // Files that open: the counts, the message if any, and the list.

@@ -2,38 +2,68 @@
 
 #include "line_reader.h"
 
+#include <chrono>
+
 namespace {
 
-// What reading a file gave: the lines read whole, and how it ended.
+// What reading a file gave: the lines read whole, each as its pieces, and how it ended.
 struct Read
 {
-    QStringList lines;
-    bool cut = false;   // a line was cut short by a failed read
+    QList<QByteArray> lines;
+    QList<int> pieces;   // how many pieces each line came in
+    bool cut = false;    // a line was cut short by a failed read
     QString error;
+    bool changed = false;
 };
 
-Read readAll(const QByteArray &bytes, LineReader::Reads reads = {})
+// Waiting with nothing to handle, counting how often it is asked to.
+struct CountingWait : ReadWaiting
+{
+    int waits = 0;
+    void waitForEvents() override { ++waits; }
+};
+
+Read readFile(const QString &path, LineReader::Reads reads = {}, CountingWait *wait = nullptr)
+{
+    CountingWait own;
+    CountingWait &waiting = wait ? *wait : own;
+    LineReader reader(reads);
+    if (!reader.open(path))
+        qFatal("can't open %s", qPrintable(path));
+    Read read;
+    while (!reader.atEnd(waiting)) {
+        QByteArray line;
+        int pieces = 0;
+        LineReader::Piece piece = LineReader::Piece::Part;
+        while (piece == LineReader::Piece::Part) {
+            QByteArrayView bytes;
+            piece = reader.next(bytes, waiting);
+            line += bytes;
+            ++pieces;
+        }
+        if (piece == LineReader::Piece::Failed) {
+            read.cut = true;
+            break;
+        }
+        read.lines << line;
+        read.pieces << pieces;
+    }
+    read.error = reader.error();
+    read.changed = reader.changed();
+    return read;
+}
+
+Read readAll(const QByteArray &bytes, LineReader::Reads reads = {}, CountingWait *wait = nullptr)
 {
     QTemporaryFile file;
     if (!file.open())
         qFatal("no temporary file");
     file.write(bytes);
     file.close();
-    LineReader reader(reads);
-    if (!reader.open(file.fileName()))
-        qFatal("can't open the temporary file");
-    Read read;
-    LineText line;
-    while (!reader.atEnd()) {
-        if (!reader.readLine(line)) {
-            read.cut = true;
-            break;
-        }
-        read.lines << line.toString();
-    }
-    read.error = reader.error();
-    return read;
+    return readFile(file.fileName(), reads, wait);
 }
+
+using Lines = QList<QByteArray>;
 
 } // namespace
 
@@ -44,28 +74,20 @@ private slots:
     void lines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<Lines>("lines");
 
         const QByteArray chunkEnd(65535, 'x');   // puts the next byte at the buffer's edge
-        QTest::newRow("final break adds no line") << QByteArray("a\nb\nc\n") << QStringList{"a", "b", "c"};
-        QTest::newRow("no final break") << QByteArray("a\nb\nc") << QStringList{"a", "b", "c"};
-        QTest::newRow("empty third line") << QByteArray("a\nb\n\n") << QStringList{"a", "b", ""};
-        QTest::newRow("only line breaks") << QByteArray("\n\n\r\n") << QStringList{"", "", ""};
-        QTest::newRow("empty file") << QByteArray() << QStringList{};
-        QTest::newRow("CR LF and lone CR") << QByteArray("a\r\nb\rc\r") << QStringList{"a", "b", "c"};
-        QTest::newRow("CR LF split across reads") << chunkEnd + "\r\nz" << QStringList{QString(chunkEnd), "z"};
-        QTest::newRow("CR at a read's end") << chunkEnd + "\rz" << QStringList{QString(chunkEnd), "z"};
-        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QStringList{QString::fromUtf8("caf\xc3\xa9")};
-        QTest::newRow("invalid UTF-8 byte for byte")
-            << QByteArray("ok\xc3\xa9\nbad\xe9\xff\n") << QStringList{QString::fromUtf8("ok\xc3\xa9"), QString::fromLatin1("bad\xe9\xff")};
-        QTest::newRow("NUL bytes kept") << QByteArray("a\0b\n", 4) << QStringList{QString::fromLatin1("a\0b", 3)};
-        QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x98\x80x\n")
-                                             << QStringList{QString::fromUtf8("\xf0\x9f\x98\x80x")};
-        QTest::newRow("character unfinished at the line's end")
-            << QByteArray("ok\nab\xf0\x9f\x98\ncd") << QStringList{"ok", QString::fromLatin1("ab\xf0\x9f\x98"), "cd"};
-        QTest::newRow("character unfinished at the file's end")
-            << QByteArray("ab\xe2\x82") << QStringList{QString::fromLatin1("ab\xe2\x82")};
-        QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfx") << QStringList{QString(QChar(0xfeff)) + "x"};
+        QTest::newRow("final break adds no line") << QByteArray("a\nb\nc\n") << Lines{"a", "b", "c"};
+        QTest::newRow("no final break") << QByteArray("a\nb\nc") << Lines{"a", "b", "c"};
+        QTest::newRow("empty third line") << QByteArray("a\nb\n\n") << Lines{"a", "b", ""};
+        QTest::newRow("only line breaks") << QByteArray("\n\n\r\n") << Lines{"", "", ""};
+        QTest::newRow("empty file") << QByteArray() << Lines{};
+        QTest::newRow("CR LF and lone CR") << QByteArray("a\r\nb\rc\r") << Lines{"a", "b", "c"};
+        QTest::newRow("CR LF split across reads") << chunkEnd + "\r\nz" << Lines{chunkEnd, "z"};
+        QTest::newRow("CR at a read's end") << chunkEnd + "\rz" << Lines{chunkEnd, "z"};
+        QTest::newRow("CR, then LF at the file's end") << chunkEnd + "\r\n" << Lines{chunkEnd};
+        QTest::newRow("bytes as they stand") << QByteArray("a\0b\xe9\n\xc3\xa9", 7)
+                                             << Lines{QByteArray("a\0b\xe9", 4), "\xc3\xa9"};
     }
 
     // Read 64 KB at a time and also a few bytes at a time, so that every
@@ -73,7 +95,7 @@ private slots:
     void lines()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QStringList, lines);
+        QFETCH(Lines, lines);
         for (const qint64 chunk : {qint64(1) << 16, qint64(1), qint64(2), qint64(3)}) {
             const Read read = readAll(bytes, {.chunkBytes = chunk});
             QCOMPARE(read.lines, lines);
@@ -82,24 +104,24 @@ private slots:
     }
 
     // A read that fails part way: the lines read whole stay read, and a line
-    // it cuts short is dropped, never handed on as if it were whole.
+    // it cuts short is said to be, never handed on as if it were whole.
     void readFailure_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("failAt");
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<Lines>("lines");
         QTest::addColumn<bool>("cut");
 
         const QByteArray text("h1.example.com\nh2.example.com\r\nh3.example.com/docs/main\n");
-        QTest::newRow("at the first byte") << text << qint64(0) << QStringList{} << false;
-        QTest::newRow("inside the first line") << text << qint64(5) << QStringList{} << true;
-        QTest::newRow("at a line's start") << text << qint64(15) << QStringList{"h1.example.com"} << false;
-        QTest::newRow("between CR and LF") << text << qint64(30) << QStringList{"h1.example.com", "h2.example.com"}
+        QTest::newRow("at the first byte") << text << qint64(0) << Lines{} << false;
+        QTest::newRow("inside the first line") << text << qint64(5) << Lines{} << true;
+        QTest::newRow("at a line's start") << text << qint64(15) << Lines{"h1.example.com"} << false;
+        QTest::newRow("between CR and LF") << text << qint64(30) << Lines{"h1.example.com", "h2.example.com"}
                                            << false;
-        QTest::newRow("inside the last line") << text << qint64(54) << QStringList{"h1.example.com", "h2.example.com"}
+        QTest::newRow("inside the last line") << text << qint64(54) << Lines{"h1.example.com", "h2.example.com"}
                                               << true;
         QTest::newRow("just before the last break") << text << qint64(text.size() - 1)
-                                                    << QStringList{"h1.example.com", "h2.example.com"} << true;
+                                                    << Lines{"h1.example.com", "h2.example.com"} << true;
     }
 
     void readFailure()
@@ -118,32 +140,48 @@ private slots:
         QCOMPARE(whole.error, QString());
     }
 
-    // A line longer than one read hands control back between its reads, and
-    // a line within one read never does.
-    void betweenReads_data()
+    // A line comes in one piece per read it spans, so it is never held whole.
+    void pieces_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("calls");
-        QTest::newRow("short line") << QByteArray("abc\n") << 0;
-        QTest::newRow("ten reads, no break") << QByteArray(100, '\0') << 10;   // the last before the read that finds the end
-        QTest::newRow("ten reads and a break") << QByteArray(99, 'x') + '\n' << 9;
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::newRow("short line") << QByteArray("abc\n") << QList<int>{1};
+        QTest::newRow("ten reads, no break") << QByteArray(100, '\0') << QList<int>{11};   // and the end of the file
+        QTest::newRow("ten reads and a break") << QByteArray(99, 'x') + '\n' << QList<int>{10};
+        QTest::newRow("lines within one read") << QByteArray("ab\ncd\n") << QList<int>{1, 1};
     }
 
-    void betweenReads()
+    void pieces()
     {
         QFETCH(QByteArray, bytes);
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write(bytes);
-        file.close();
-        LineReader reader({.chunkBytes = 10});
-        QVERIFY(reader.open(file.fileName()));
-        int calls = 0;
-        LineText line;
-        QVERIFY(!reader.atEnd());
-        QVERIFY(reader.readLine(line, [&] { ++calls; }));
-        QTEST(calls, "calls");
-        QCOMPARE(line.toString().size(), bytes.count('\n') ? bytes.size() - 1 : bytes.size());
+        const Read read = readAll(bytes, {.chunkBytes = 10});
+        QTEST(read.pieces, "pieces");
+    }
+
+    // A read that keeps the file system waiting: the reader hands the window
+    // its events meanwhile, and goes on when the read is back. Reads that
+    // come at once never make it wait.
+    void stalledRead_data()
+    {
+        QTest::addColumn<qint64>("stallAt");
+        QTest::addColumn<bool>("waited");
+        QTest::newRow("no stall") << qint64(-1) << false;
+        QTest::newRow("at the first read") << qint64(0) << true;
+        QTest::newRow("inside a line") << qint64(70'000) << true;
+    }
+
+    void stalledRead()
+    {
+        QFETCH(qint64, stallAt);
+        const QByteArray text = QByteArray(100'000, 'a') + "\nb\n";
+        CountingWait wait;
+        const auto started = std::chrono::steady_clock::now();
+        const Read read = readAll(text, {.stallAt = stallAt, .stallMs = 300}, &wait);
+        const auto took = std::chrono::steady_clock::now() - started;
+        QCOMPARE(read.lines, (Lines{QByteArray(100'000, 'a'), "b"}));
+        QTEST(wait.waits > 0, "waited");
+        if (stallAt >= 0)
+            QVERIFY(took >= std::chrono::milliseconds(300));
     }
 
     // Changed between the first line and the end: the reader says so once it
@@ -171,11 +209,16 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
 
+        // Small reads, so that only the first of them are made ahead.
         LineReader reader({.chunkBytes = 100});
         QVERIFY(reader.open(path));
-        LineText line;
-        for (int i = 0; i < 100; ++i)
-            QVERIFY(!reader.atEnd() && reader.readLine(line));
+        CountingWait waiting;
+        QByteArrayView piece;
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(!reader.atEnd(waiting));
+            while (reader.next(piece, waiting) == LineReader::Piece::Part) {
+            }
+        }
 
         if (change != "none") {
             QVERIFY(file.open(change == "append" ? QIODevice::Append : QIODevice::ReadWrite));
@@ -191,10 +234,55 @@ private slots:
             file.close();
         }
 
-        while (!reader.atEnd())
-            QVERIFY(reader.readLine(line));
+        while (!reader.atEnd(waiting)) {
+            while (reader.next(piece, waiting) == LineReader::Piece::Part) {
+            }
+        }
         QTEST(reader.changed(), "changed");
         QVERIFY(!reader.failed());
+    }
+
+    // The system's own files that say their size is 0 while they hold lines:
+    // read whole, and not taken for files that changed. A regular file that
+    // was empty when opened and is then written is still caught.
+    void sizeZeroAtOpening_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("/proc/self/status") << "/proc/self/status";
+        QTest::newRow("/proc/version") << "/proc/version";
+        QTest::newRow("/proc/self/maps") << "/proc/self/maps";
+    }
+
+    void sizeZeroAtOpening()
+    {
+        QFETCH(QString, path);
+        if (!QFileInfo::exists(path))
+            QSKIP("this system has no /proc");
+        QCOMPARE(QFileInfo(path).size(), 0);
+        const Read read = readFile(path);
+        QVERIFY(!read.lines.isEmpty());
+        QVERIFY(!read.changed);
+        QCOMPARE(read.error, QString());
+    }
+
+    void emptyFileWrittenWhileRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        LineReader reader;
+        QVERIFY(reader.open(path));
+        // Old enough that the write gives it another time, whatever the clock.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        QVERIFY(file.write("new line\n") > 0 && file.flush());
+        CountingWait waiting;
+        while (!reader.atEnd(waiting)) {
+            QByteArrayView piece;
+            while (reader.next(piece, waiting) == LineReader::Piece::Part) {
+            }
+        }
+        QVERIFY(reader.changed());
     }
 
     void openFailures_data()
@@ -213,7 +301,8 @@ private slots:
         LineReader reader;
         QVERIFY(!reader.open(path));
         QTEST(reader.error(), "reason");
-        QVERIFY(reader.atEnd());
+        CountingWait waiting;
+        QVERIFY(reader.atEnd(waiting));
     }
 };
 

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QStringDecoder>
+
 #include "counting_window.h"
 #include "parse_line.h"
 #include "shared_state.h"
@@ -7,6 +9,44 @@
 namespace {
 
 using FakeDialog = CountingWindow;
+
+// A line's characters as the rules read it: UTF-8 if it is valid UTF-8,
+// one character per byte otherwise.
+QString decoded(const QByteArray &line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+// What a run leaves: the table, its index and flag, and the two counts.
+struct Left
+{
+    QStringList tokens;
+    int tokenIndex, tokenFresh;
+    QString strings, sitez;
+    QList<LineParsed> parsed;
+    bool operator==(const Left &) const = default;
+};
+
+Left left(const FakeDialog &dialog, const QList<LineParsed> &parsed)
+{
+    QStringList tokens;
+    for (const QString &t : shared().Tokens)
+        tokens << t;
+    return {tokens, shared().TokenIndex, shared().TokenFresh, dialog.strings.caption(), dialog.sitez.caption(), parsed};
+}
+
+char *toString(const Left &l)
+{
+    QStringList shown;
+    for (int i = 0; i < l.tokens.size(); ++i) {
+        if (!l.tokens[i].isEmpty())
+            shown << QString::number(i) + ":" + l.tokens[i].left(40);
+    }
+    return qstrdup(qPrintable(QString("slots %1; index %2, fresh %3, strings %4, sitez %5")
+                                  .arg(shown.join(u' ')).arg(l.tokenIndex).arg(l.tokenFresh).arg(l.strings, l.sitez)));
+}
 
 QStringList slotsUpTo(int end)
 {
@@ -130,6 +170,65 @@ private slots:
         QCOMPARE(int(shared().TokenIndex), SharedState::TableSize);   // never further past the table
         QCOMPARE(ParseLine("c", dialog), LineParsed::TableFull);
         QCOMPARE(int(shared().TokenIndex), SharedState::TableSize);
+    }
+
+    // Bytes handed over a few at a time, as they are read, leave what the
+    // line decoded whole leaves: valid UTF-8 read as such, anything else byte
+    // for byte, however late in the line that shows. The table is first
+    // filled up to the slot a row names, so that it may fill within the line.
+    void bytesAsRead_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<int>("filledTo");
+
+        using B = QList<QByteArray>;
+        QTest::newRow("ASCII") << B{"see ab.cd.ef now", "x.y/z w"} << 0;
+        QTest::newRow("UTF-8") << B{"caf\xc3\xa9.example x", "\xc3\xa9 \xc3\xa9t\xc3\xa9 a.b"} << 0;
+        QTest::newRow("UTF-8 in a path") << B{"x.y/caf\xc3\xa9 \xe2\x82\xac z"} << 0;
+        QTest::newRow("not UTF-8 at the end") << B{"caf\xc3\xa9.example x.y ab \xc3\xa9 w.x/\xe9"} << 0;
+        QTest::newRow("not UTF-8 at once") << B{"\xe9t\xe9 x.y"} << 0;
+        QTest::newRow("not UTF-8 after sites") << B{"a.b \xc3\xa9\xc3\xa9 c.d e.f g\xff h.i"} << 0;
+        QTest::newRow("four-byte character") << B{"\xf0\x9f\x98\x80x.y z \xf0\x9f\x98\x80"} << 0;
+        QTest::newRow("character unfinished at the line's end") << B{"ab.c \xc3\xa9 d.e \xf0\x9f\x98", "z"} << 0;
+        QTest::newRow("byte order mark kept") << B{"\xef\xbb\xbfx.y z"} << 0;
+        QTest::newRow("separators both ways") << B{"ab \xc3\xa9\xc3\xa9\xc3\xa9 cd", "ab \xc3\xa9\xc3\xa9\xc3\xa9 cd\x80"} << 0;
+        QTest::newRow("table fills, UTF-8") << B{"a.b \xc3\xa9 c.d e.f g.h", "i"} << 798;
+        QTest::newRow("table fills, not UTF-8") << B{"a.b \xc3\xa9 c.d e.f g.h \xff", "i"} << 798;
+        QTest::newRow("table fills byte for byte only") << B{"a.b \xc3\xa9\xc3\xa9 c", "a.b.c \xe9 d"} << 799;
+        QTest::newRow("table full at the start") << B{"\xc3\xa9", "x"} << 801;
+    }
+
+    void bytesAsRead()
+    {
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(int, filledTo);
+        const auto prefill = [&](FakeDialog &dialog) {
+            shared() = SharedState{};
+            for (int i = 0; i < filledTo; ++i)
+                ParseLine("w", dialog);
+        };
+
+        FakeDialog whole;
+        prefill(whole);
+        QList<LineParsed> parsed;
+        for (const QByteArray &line : lines)
+            parsed << ParseLine(decoded(line), whole);
+        const Left expected = left(whole, parsed);
+
+        for (const qsizetype piece : {1, 2, 3, 5, 1 << 16}) {
+            FakeDialog dialog;
+            prefill(dialog);
+            LineParser parser(dialog, {});
+            parsed.clear();
+            for (const QByteArray &line : lines) {
+                parser.begin();
+                for (qsizetype at = 0; at < line.size(); at += piece)
+                    QCOMPARE(parser.add(QByteArrayView(line).sliced(at, qMin(piece, line.size() - at))),
+                             LineParsed::Going);
+                parsed << parser.finish();
+            }
+            QCOMPARE(left(dialog, parsed), expected);
+        }
     }
 
     // A long path is appended without rescanning what it already holds.

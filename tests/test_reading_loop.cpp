@@ -83,9 +83,9 @@ private slots:
         }
     }
 
-    // The file changes under the loop, at its first yield: what was read
-    // stays counted, and the outcome says the file changed. The file is
-    // larger than what a read buffers ahead, so the change is read too.
+    // The file changes under the loop once its second line is being read:
+    // what was read stays counted, and the outcome says the file changed.
+    // The file is larger than what is read ahead, so the change is read too.
     void fileChangesWhileRead_data()
     {
         QTest::addColumn<qint64>("shrinkTo");   // -1: rewritten at the same size
@@ -102,7 +102,11 @@ private slots:
         struct ChangingWindow : FakeDialog
         {
             std::function<void()> change;
-            void yield() override { if (change) std::exchange(change, {})(); }
+            void yield() override
+            {
+                if (change && !shared().Tokens[1].isEmpty())
+                    std::exchange(change, {})();
+            }
         } dialog;
         dialog.change = [&] {
             QFile file(path);
@@ -119,26 +123,121 @@ private slots:
         QCOMPARE(shared().Tokens[0], QString("one.example.com"));
     }
 
-    // While a line longer than one read is gathered the window gets its
-    // turns, before a single character of it reaches the table.
-    void yieldsWhileGathering()
+    // A line is tokenized as it is read: while a read inside it keeps the
+    // file system waiting, what came before is in the table already, the
+    // window handles its events, and the counts stay as they are.
+    void tokenizedWhileRead()
     {
-        struct WatchingWindow : FakeDialog
+        struct WaitingWindow : FakeDialog
         {
-            int beforeFirstChar = 0;
-            void yield() override
+            QList<qsizetype> tokenDuringWait;
+            QStringList linesDuringWait;
+            void waitForEvents() override
             {
-                ++yields;
-                if (shared().Tokens[0].isEmpty() && strings.caption() == "0")
-                    ++beforeFirstChar;
+                tokenDuringWait << shared().Tokens[0].size();
+                linesDuringWait << lines.caption();
             }
         } dialog;
-        LineReader reader({.chunkBytes = 1000});
-        const ReadingOutcome outcome = ReadingLoop(writeFile(dir_.path(), "input.txt", QByteArray(10'000, 'a')), dialog, reader);
-        QCOMPARE(outcome.linesRead, qint64(1));
+        LineReader reader({.chunkBytes = 1000, .stallAt = 5000, .stallMs = 200});
+        const QString path = writeFile(dir_.path(), "input.txt", QByteArray(10'000, 'a') + "\nb\n");
+        const ReadingOutcome outcome = ReadingLoop(path, dialog, reader);
+        QCOMPARE(outcome.linesRead, qint64(2));
         QCOMPARE(shared().Tokens[0].size(), 10'000);
-        // Ten reads give ten turns, then the tokenizer yields before the first character.
-        QCOMPARE(dialog.beforeFirstChar, 11);
+        // On a busy machine it may wait for the reads before too, briefly.
+        QVERIFY(dialog.tokenDuringWait.contains(5000));
+        for (const qsizetype size : dialog.tokenDuringWait)
+            QVERIFY(size <= 5000);
+        QCOMPARE(dialog.linesDuringWait, QStringList(dialog.linesDuringWait.size(), "0"));
+    }
+
+    // A line cut short by a failed read leaves the table and the counts as
+    // the lines before it left them, however far it had got: the same as a
+    // file that ends before it.
+    void cutLineUndone_data()
+    {
+        QTest::addColumn<QByteArray>("before");   // whole lines
+        QTest::addColumn<QByteArray>("cut");      // the line the read cuts short, its bytes up to the failure
+
+        QByteArray siteLast;
+        for (int i = 1; i <= 400; ++i)
+            siteLast += "h" + QByteArray::number(i) + ".example.com x\n";
+        QTest::newRow("words and sites") << QByteArray("a.b c\nd.e f\n") << QByteArray("g.h i.j k.l m");
+        QTest::newRow("a path") << QByteArray("a.b c\n") << QByteArray("x.y/z w v");
+        QTest::newRow("UTF-8 so far") << QByteArray("a.b c\n") << QByteArray("caf\xc3\xa9.example x.y caf\xc3\xa9");
+        QTest::newRow("not UTF-8") << QByteArray("a.b c\n") << QByteArray("caf\xe9.example x.y z");
+        QTest::newRow("the table filled in it") << siteLast << QByteArray("last.example.com more words");
+    }
+
+    void cutLineUndone()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, cut);
+        for (const qint64 chunk : {qint64(1) << 16, qint64(3)}) {
+            shared() = SharedState{};
+            FakeDialog whole;
+            ReadingLoop(writeFile(dir_.path(), "whole.txt", before), whole);
+            const SharedState expected = shared();
+
+            shared() = SharedState{};
+            FakeDialog dialog;
+            LineReader reader({.chunkBytes = chunk, .failAt = before.size() + cut.size()});
+            const ReadingOutcome outcome =
+                ReadingLoop(writeFile(dir_.path(), "cut.txt", before + cut + "and more\n"), dialog, reader);
+            QVERIFY(outcome.readFailed);
+            QVERIFY(!outcome.tableFull);
+            QCOMPARE(outcome.linesRead, qint64(before.count('\n')));
+            for (int i = 0; i < SharedState::TableSize; ++i)
+                QCOMPARE(shared().Tokens[i], expected.Tokens[i]);
+            QCOMPARE(shared().TokenIndex, expected.TokenIndex);
+            QCOMPARE(shared().TokenFresh, expected.TokenFresh);
+            QCOMPARE(dialog.lines.caption(), whole.lines.caption());
+            QCOMPARE(dialog.strings.caption(), whole.strings.caption());
+            QCOMPARE(dialog.sitez.caption(), whole.sitez.caption());
+        }
+    }
+
+    // A token that would outgrow the machine stops the run at its line: the
+    // lines before it and the tokens stored before it in its line stay, the
+    // token itself goes. Here the machine "has" 75 MB, so a token may not
+    // grow past 2 Mi characters.
+    void tokenTooLong_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QStringList>("kept");   // slots from 2 on
+        QTest::newRow("a path") << "g.h x.y/" + QByteArray(3'000'000, 'p') << QStringList{"g.h"};
+        QTest::newRow("a path, UTF-8 so far") << "g.h x.y/caf\xc3\xa9" + QByteArray(3'000'000, 'p')
+                                              << QStringList{"g.h"};
+        QTest::newRow("a path, not UTF-8") << "g.h x.y/caf\xe9" + QByteArray(3'000'000, 'p') << QStringList{"g.h"};
+        QTest::newRow("a word") << "g.h " + QByteArray(3'000'000, 'w') << QStringList{"g.h"};
+    }
+
+    void tokenTooLong()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, kept);
+        FakeDialog dialog;
+        LineReader reader;
+        const QString path = writeFile(dir_.path(), "input.txt", "a.b.c d\n" + line + "\ne.f.g h\n");
+        const ReadingOutcome outcome = ReadingLoop(path, dialog, reader, [] { return qint64(75) << 20; });
+        QVERIFY(outcome.tokenTooLong);
+        QCOMPARE(outcome.stoppedAt, qint64(2));
+        QVERIFY(outcome.stoppedLineBegun);
+        QCOMPARE(outcome.linesRead, qint64(1));
+        QCOMPARE(outcome.tokenChars, qsizetype(2) << 20);
+        QVERIFY(outcome.stoppedLineBytes > 2 << 20 && outcome.stoppedLineBytes <= line.size());
+        QCOMPARE(shared().Tokens[0], QString("a.b.c"));
+        QCOMPARE(shared().Tokens[1], QString("d"));
+        for (int i = 0; i < kept.size(); ++i)
+            QCOMPARE(shared().Tokens[2 + i], kept[i]);
+        QCOMPARE(int(shared().TokenIndex), 2 + int(kept.size()));
+        QVERIFY(shared().Tokens[shared().TokenIndex].isEmpty());   // the token went, and its memory
+        QCOMPARE(shared().Tokens[shared().TokenIndex].capacity(), 0);
+        QCOMPARE(dialog.lines.caption(), QString("1"));
+        QCOMPARE(ReadingMessage("in.txt", outcome),
+                 QString("A single token of line 2 of \"in.txt\" grew too long for this machine's memory: "
+                         "2097152 characters, %1 bytes into the line.\n\n"
+                         "Reading stopped there. The results cover the lines before it and the first part of line 2.")
+                     .arg(outcome.stoppedLineBytes));
     }
 
     void messages_data()

@@ -3,31 +3,27 @@
 #include "gui_test_base.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 
 #include "controls.h"
+#include "desktop.h"
+#include "fake_opener.h"
+#include "sorted_list.h"
 
-// Stands in for the desktop's browser: records what it would have opened.
-class BrowserStandIn : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
+#include <optional>
 
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestResults : public GuiTestBase
 {
     Q_OBJECT
 
 private:
-    BrowserStandIn browser_;
+    std::optional<FakeOpener> opener_;
     QTemporaryDir dir_;
 
     QListWidget *list() { return child<QListWidget>(name::lstSitesList); }
@@ -35,7 +31,7 @@ private:
     // The list as a run leaves it: shown, filled, sorted.
     void fill(const QStringList &entries)
     {
-        list()->addItems(entries);
+        ui::addSortedItems(list(), entries);
         list()->setVisible(true);
         list()->setFocus();
     }
@@ -73,15 +69,12 @@ private slots:
     {
         newSession();
         QGuiApplication::clipboard()->clear();
-        browser_.opened.clear();
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser_, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser_, "open");
+        opener_.emplace();
     }
 
     void cleanup()
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        opener_.reset();
         delete window_;
     }
 
@@ -101,7 +94,7 @@ private slots:
         child<QPushButton>(name::btnMakeList)->click();
         child<QPushButton>(name::btnCallCute)->click();
         QCOMPARE(clipboard(), listed().join('\n'));
-        QVERIFY(browser_.opened.isEmpty());
+        QVERIFY(opener_->arguments(0).isEmpty());
     }
 
     // Rows are picked by click, Shift+click, Ctrl+click or Ctrl+A; Ctrl+C,
@@ -201,7 +194,7 @@ private slots:
         QFETCH(QString, url);
 
         fill({"zz.zz.zz", entry});
-        const int row = list()->item(0)->text() == entry ? 0 : 1;
+        const int row = ui::itemText(list()->item(0)) == entry ? 0 : 1;
         if (how == "double-click") {
             click(row);
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, at(row));
@@ -213,41 +206,85 @@ private slots:
             QVERIFY(menu);
             menu->actions().at(2)->trigger();
         }
-        QCOMPARE(browser_.opened, QList<QUrl>{QUrl(url)});
+        QCOMPARE(opener_->arguments(), (QStringList{"1", url}));   // one argument, the address
     }
 
-    // An entry that makes no web address is named in a message, and the
-    // browser is given nothing; nor when there is no browser at all.
+    // An entry that makes no web address, or one whose "@" would make the
+    // browser open another host than it shows, is named in a message and the
+    // browser is given nothing; so is an address too long to hand over. When
+    // there is no opener, or it fails (xdg-open with no browser to start),
+    // a message says so too.
     void openRefused_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<bool>("browser");
+        QTest::addColumn<int>("opener");   // its exit status, or FakeOpener::Missing
         QTest::addColumn<QString>("message");
-        QTest::newRow("space") << "x.example.org/my page.html" << true
-                               << "Can't open \"x.example.org/my page.html\" in the browser: it makes no valid web address. "
-                                  "Invalid path (character ' ' not permitted).";
-        QTest::newRow("no host") << "/cut-off" << true
-                                 << "Can't open \"/cut-off\" in the browser: it has no host name.";
-        QTest::newRow("no browser") << "aa.bb.cc" << false
-                                    << "Can't open \"aa.bb.cc\" in the browser: no web browser could be started.";
+
+        const QString cant("Can't open \"%1\" in the browser: %2.");
+        const QString user("what comes before its \"@\" would be taken as a user name, and the browser would "
+                           "open the host %1, not what is shown");
+        QTest::newRow("space") << "x.example.org/my page.html" << 0
+                               << cant.arg("x.example.org/my page.html",
+                                           "it makes no valid web address. Invalid path (character ' ' not permitted)");
+        QTest::newRow("no host") << "/cut-off" << 0 << cant.arg("/cut-off", "it has no host name");
+        QTest::newRow("another host behind an @") << "evil.example@good.example" << 0
+                                                  << cant.arg("evil.example@good.example", user.arg("good.example"));
+        QTest::newRow("a scheme as a user name") << "javascript:alert@x.example" << 0
+                                                 << cant.arg("javascript:alert@x.example", user.arg("x.example"));
+        QTest::newRow("an @ with a path") << "mailto:me@x.example/a" << 0 << cant.arg("mailto:me@x.example/a", user.arg("x.example"));
+        const QString longEntry = "x.example/" + QString(200'000, u'a');
+        QTest::newRow("too long to hand over")
+            << longEntry << 0
+            << cant.arg("x.example/" + QString(50, u'a') + QChar(0x2026) + QString(60, u'a'),
+                        QString("its address is longer than the %1 bytes a web browser can be handed")
+                            .arg(ui::longestBrowserAddress()));
+        QTest::newRow("no opener") << "aa.bb.cc" << int(FakeOpener::Missing)
+                                   << cant.arg("aa.bb.cc", "no web browser could be started");
+        QTest::newRow("the opener fails") << "aa.bb.cc" << 3 << cant.arg("aa.bb.cc", "no web browser could be started");
     }
 
     void openRefused()
     {
         QFETCH(QString, entry);
-        QFETCH(bool, browser);
+        QFETCH(int, opener);
         QFETCH(QString, message);
 
-        if (!browser)   // offscreen, Qt has no browser to hand an address to
-            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        opener_.reset();
+        opener_.emplace(opener);
         fill({entry});
         click(0);
         MessageCatcher catcher;
         QTest::keyClick(list(), Qt::Key_Return);
-        QCOMPARE(catcher.texts, QStringList{message});
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.texts, QStringList{message}, 10'000);
         QCOMPARE(catcher.titles, QStringList{"-= qUaRVeL =-"});
-        QVERIFY(browser_.opened.isEmpty());
+        QCOMPARE(catcher.fitted, QList<bool>{true});
+        // Only a valid address reaches the opener, as one argument.
+        const QStringList given = opener_->arguments(opener == 3 ? 10'000 : 0);
+        const QStringList expected = opener == 3 ? QStringList{"1", "http://aa.bb.cc"} : QStringList{};
+        QCOMPARE(given, expected);
         QVERIFY(window_->isEnabled() && list()->isVisible());
+    }
+
+    // A huge entry shows only its start, and keeps its place by its whole
+    // text; copying and opening take the whole entry.
+    void hugeEntries()
+    {
+        const QString huge = "h.example/" + QString(5'000'000, u'x');
+        const QString twinA = "t.example/" + QString(300, u'y') + "a";
+        const QString twinB = "t.example/" + QString(300, u'y') + "b";   // the same start as shown
+        fill({twinB, huge, "a.example", twinA});
+        QCOMPARE(listed(), (QStringList{"a.example", huge, twinA, twinB}));
+        QCOMPARE(list()->item(0)->text(), QString("a.example"));
+        QCOMPARE(list()->item(1)->text(), huge.left(ui::ShownChars) + QChar(0x2026));
+        QCOMPARE(list()->item(2)->text(), list()->item(3)->text());
+
+        QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard(), listed().join('\n'));
+
+        click(3);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(opener_->arguments(), (QStringList{"1", "http://" + twinB}));
     }
 
     // A file dropped anywhere on the window, over the text box too, names the
@@ -258,13 +295,17 @@ private slots:
         QTest::addColumn<QString>("text");       // other than a list of addresses
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("message");   // a part of it; empty for none
 
-        QTest::newRow("a file") << QStringList{"FILE"} << "" << true << "FILE";
-        QTest::newRow("a folder") << QStringList{"FOLDER"} << "" << false << "";
-        QTest::newRow("a folder, then a file") << QStringList{"FOLDER", "FILE"} << "" << true << "FILE";
-        QTest::newRow("a file that is gone") << QStringList{"GONE"} << "" << false << "";
-        QTest::newRow("a web link") << QStringList{"https://aa.bb.cc/list.txt"} << "" << false << "";
-        QTest::newRow("text") << QStringList{} << "/etc/hostname" << false << "";
+        QTest::newRow("a file") << QStringList{"FILE"} << "" << true << "FILE" << QString();
+        QTest::newRow("a folder") << QStringList{"FOLDER"} << "" << false << "" << QString();
+        QTest::newRow("a folder, then a file") << QStringList{"FOLDER", "FILE"} << "" << true << "FILE" << QString();
+        QTest::newRow("a file that is gone") << QStringList{"GONE"} << "" << false << "" << QString();
+        QTest::newRow("a web link") << QStringList{"https://aa.bb.cc/list.txt"} << "" << false << "" << QString();
+        QTest::newRow("text") << QStringList{} << "/etc/hostname" << false << "" << QString();
+        // Beside a file named as Qt would decode the name, which must not be taken for it.
+        QTest::newRow("a name that isn't UTF-8") << QStringList{"LATIN1", "FILE"} << "" << true << ""
+                                                 << "The dropped file's name isn't valid UTF-8, so Quarvel can't name it";
     }
 
     void dropFile()
@@ -273,9 +314,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QFETCH(QString, named);
+        QFETCH(QString, message);
 
         QVERIFY(dir_.isValid());
         const QString file = writeFile(dir_.path(), QStringLiteral("links list.txt"), "aa.bb.cc\n");
+        // caf\xe9.txt, as a file manager gives its address, and the file its decoded name would name.
+        const QByteArray folder = QUrl::fromLocalFile(dir_.path()).toEncoded();
+        const QUrl latin1 = QUrl::fromEncoded(folder + "/caf%E9.txt");
+        const QByteArray rawName = QFile::encodeName(dir_.path()) + "/caf\xe9.txt";
+        const int made = ::open(rawName.constData(), O_CREAT | O_WRONLY, 0600);
+        QVERIFY(made >= 0 && ::close(made) == 0);
+        const auto removeRaw = qScopeGuard([&] { ::unlink(rawName.constData()); });   // Qt can't name it
+        writeFile(dir_.path(), QStringLiteral("caf\uFFFD.txt"), "a.lookalike.example\n");
         QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("folder")));
         const QMap<QString, QString> paths{{"FILE", file},
                                            {"FOLDER", dir_.path() + QStringLiteral("/folder")},
@@ -283,7 +333,7 @@ private slots:
         auto *mime = new QMimeData;
         QList<QUrl> dropped;
         for (const QString &url : urls)
-            dropped << (paths.contains(url) ? QUrl::fromLocalFile(paths[url]) : QUrl(url));
+            dropped << (url == "LATIN1" ? latin1 : paths.contains(url) ? QUrl::fromLocalFile(paths[url]) : QUrl(url));
         if (!dropped.isEmpty())
             mime->setUrls(dropped);
         if (!text.isEmpty())
@@ -298,6 +348,7 @@ private slots:
         QDragEnterEvent enter(over.toPoint(), Qt::CopyAction | Qt::LinkAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(window, &enter);
         QCOMPARE(enter.isAccepted(), accepted);
+        MessageCatcher catcher;
         if (accepted) {
             QDropEvent drop(over, enter.dropAction(), mime, Qt::LeftButton, {});
             QApplication::sendEvent(window, &drop);
@@ -306,7 +357,10 @@ private slots:
             QDragLeaveEvent leave;
             QApplication::sendEvent(window, &leave);
         }
-        QCOMPARE(box->text(), accepted ? paths[named] : QStringLiteral("typed.txt"));
+        QCOMPARE(box->text(), named.isEmpty() ? QStringLiteral("typed.txt") : paths[named]);
+        QCOMPARE(catcher.texts.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(catcher.texts[0].startsWith(message), qPrintable(catcher.texts[0]));
 
         // A run would have grown the window and shown the status dialog
         // before the drop returned.

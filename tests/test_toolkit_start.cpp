@@ -2,11 +2,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "desktop.h"
+#include "fake_opener.h"
 #include "toolkit_start.h"
 
 // The program's start-up choices: the plain event loop, no MIT-SHM and the
@@ -42,25 +41,13 @@ int main(int argc, char *argv[])
 
     // The browser, as the desktop starts it: a stand-in opener on the PATH
     // writes down the environment it was given.
-    QTemporaryDir dir;
-    const QString opener = dir.filePath(QStringLiteral("xdg-open"));
-    const QString seen = dir.filePath(QStringLiteral("environment"));
-    QFile script(opener);
-    check(script.open(QIODevice::WriteOnly), "the stand-in opener can be written");
-    script.write(QStringLiteral("#!/bin/sh\nenv > '%1.part' && mv '%1.part' '%1'\n").arg(seen).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
-    const bool started = ui::openInBrowser(QUrl(QStringLiteral("http://example.com/")));
+    const FakeOpener opener;
+    QObject context;
+    const bool started =
+        ui::openInBrowser(QUrl(QStringLiteral("http://example.com/")), &context, [] {}) == ui::BrowserStart::Started;
     check(started, "the opener was started");
-    QElapsedTimer waited;
-    waited.start();
-    while (started && !QFile::exists(seen) && waited.elapsed() < 10000)
-        QTest::qWait(20);
-    QFile environment(seen);
-    const QByteArray got = environment.open(QIODevice::ReadOnly) ? environment.readAll() : QByteArray();
+    check(!opener.arguments().isEmpty(), "the opener ran");
+    const QByteArray got = opener.environment();
     check(!got.isEmpty(), "the opener wrote down its environment");
     check(!got.contains("QT_NO_GLIB=") && !got.contains("QT_QPA_PLATFORM="),
           "the browser inherits nothing that was set for the toolkit");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "controls.h"
 #include "dir_list.h"
@@ -54,6 +55,14 @@ void BrowseDirs::Form_Load()
 {
     centre(shared().ScreenHalfWidth, shared().ScreenHalfHeight);
     dirBrowseDirs_Change();
+    // Said once the picker is on the screen, over it.
+    if (ui::startFolderNotUtf8()) {
+        QTimer::singleShot(0, this, [this] {
+            ui::showMessage(this, QStringLiteral("The folder Quarvel was started in has a name that isn't valid "
+                                                 "UTF-8, so Quarvel can't name it. The lists show %1 instead.")
+                                      .arg(messagePath(dirBrowseDirs->path())));
+        });
+    }
 }
 
 void BrowseDirs::driveBrowseDrives_Change()

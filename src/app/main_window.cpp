@@ -12,8 +12,10 @@
 #include "desktop.h"
 #include "dlg_working.h"
 #include "file_drop.h"
+#include "message_path.h"
 #include "names.h"
 #include "shared_state.h"
+#include "sorted_list.h"
 
 using namespace ui;
 
@@ -62,7 +64,8 @@ Quarvel::Quarvel()
         {QStringLiteral("Open in browser"), {}, [this] { lstSitesList_Open(); },
          [this] { return lstSitesList->currentItem() && lstSitesList->currentItem()->isSelected(); }},
     });
-    acceptFileDrops(this, [this](const QString &path) { Form_FileDropped(path); });
+    acceptFileDrops(this, [this](const QString &path) { Form_FileDropped(path); },
+                    [this](const QString &path) { Form_DroppedNameNotUtf8(path); });
 
     // The main window is the last to go: once it is unloaded the program ends.
     connect(this, &Form::unloadedNow, this, [] { endProgram(); });
@@ -116,15 +119,33 @@ void Quarvel::lstSitesList_Open()
     const QListWidgetItem *item = lstSitesList->currentItem();
     if (!item)
         return;
-    const QString entry = item->text();
-    const BrowserUrl address = browserUrl(entry);
-    if (!address.refusal.isEmpty())
+    const QString entry = itemText(item);
+    const BrowserUrl address = browserUrl(entry, longestBrowserAddress());
+    if (!address.refusal.isEmpty()) {
         showMessage(this, address.refusal);
-    else if (!openInBrowser(address.url))
-        showMessage(this, noBrowserMessage(entry));
+        return;
+    }
+    const auto noBrowser = [this, entry] { showMessage(this, noBrowserMessage(entry)); };
+    switch (openInBrowser(address.url, this, noBrowser)) {
+    case BrowserStart::Started:
+        break;
+    case BrowserStart::NoOpener:
+        noBrowser();
+        break;
+    case BrowserStart::TooLong:
+        showMessage(this, tooLongMessage(entry, longestBrowserAddress()));
+        break;
+    }
 }
 
 void Quarvel::Form_FileDropped(const QString &path)
 {
     txtFileName->setText(path);
+}
+
+void Quarvel::Form_DroppedNameNotUtf8(const QString &path)
+{
+    showMessage(this, QStringLiteral("The dropped file's name isn't valid UTF-8, so Quarvel can't name it: "
+                                     "\"%1\" would be another file. Rename it first (for example with convmv).")
+                          .arg(messagePath(path)));
 }

@@ -28,6 +28,8 @@ public:
     void lstSitesList_Open();
     // A file dropped on the window names the input file; nothing starts.
     void Form_FileDropped(const QString &path);
+    // ...unless its name isn't valid UTF-8: then it is refused, and said so.
+    void Form_DroppedNameNotUtf8(const QString &path);
 
 private:
     QLineEdit *txtFileName = nullptr;

@@ -9,6 +9,7 @@
 #include "count_label.h"
 #include "names.h"
 #include "shared_state.h"
+#include "sorted_list.h"
 
 using namespace ui;
 
@@ -51,7 +52,7 @@ void DlgFilter::EventStarter_Timer()
     const QStringList found = FilterPass(sitez ? countValue(sitez->text()) : 0, progress_);
 
     if (auto *list = control<QListWidget>(name::Quarvel, name::lstSitesList))
-        list->addItems(found);   // a sorted list places each item itself
+        addSortedItems(list, found);
     for (const char *shown : {name::lstSitesList, name::btnMakeList, name::btnCallCute}) {
         if (auto *w = control<QWidget>(name::Quarvel, shown))
             w->setVisible(true);

@@ -49,9 +49,12 @@ DlgWorking::DlgWorking()
         {Kind::Label, "Label1",        405,  360, 1095,  240, "Analyzed lines:",   "Analyzed lines",   None, "frmTitle"},
         {Kind::Label, "Label2",        405,  960, 1050,  240, "Possible Sitez:",   "Possible sites",   None, "frmTitle"},
         {Kind::Label, "Label3",        405,  660, 1155,  240, "Possible strings:", "Possible strings", None, "frmTitle"},
-        {Kind::CountLabel, name::TotalLines,   1680, 360, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalLines)},
-        {Kind::CountLabel, name::TotalStrings, 1680, 660, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalStrings)},
-        {Kind::CountLabel, name::TotalSitez,   1680, 960, 585, 195, "0", nullptr, AlignRight, "frmTitle", bind(TotalSitez)},
+        {Kind::CountLabel, name::TotalLines,   1680, 360, 585, 195, "0", "Analyzed lines: %1",   AlignRight, "frmTitle",
+         bind(TotalLines), "Label1"},
+        {Kind::CountLabel, name::TotalStrings, 1680, 660, 585, 195, "0", "Possible strings: %1", AlignRight, "frmTitle",
+         bind(TotalStrings), "Label3"},
+        {Kind::CountLabel, name::TotalSitez,   1680, 960, 585, 195, "0", "Possible sites: %1",   AlignRight, "frmTitle",
+         bind(TotalSitez), "Label2"},
     });
     totalLines_ = ShownCountLabel(TotalLines);
     totalStrings_ = ShownCountLabel(TotalStrings);

@@ -33,6 +33,8 @@ private:
         CountLabel &TotalSitez() override { return dialog_.totalSitez_; }
         void repaintNow() override { dialog_.repaintNow(); }
         void yield() override { ui::yield(); }
+        void waitForEvents() override { ui::waitForEvents(); }
+        void wake() override { ui::wakeUp(); }
 
     private:
         DlgWorking &dialog_;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include <cerrno>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -13,6 +13,7 @@ bool LineReader::open(const QString &path)
     close();
     error_.clear();
     changed_ = false;
+    ended_ = false;
     bytesRead_ = 0;
     if (path.isEmpty()) {
         error_ = QStringLiteral("no file name was given");
@@ -30,19 +31,24 @@ bool LineReader::open(const QString &path)
         return false;
     }
     file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) {
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         return false;
     }
     opened_ = stamp();
+    ahead_ = std::make_unique<ReadAhead>(file_.handle(), path,
+                                         ReadAhead::Shape{reads_.chunkBytes, reads_.failAt, reads_.stallAt,
+                                                          reads_.stallMs});
     return true;
 }
 
 void LineReader::close()
 {
+    ahead_.reset();
     file_.close();
     buffer_.clear();
     pos_ = 0;
+    afterCr_ = false;
 }
 
 // From the open file itself, so that a file renamed over its path meanwhile
@@ -66,73 +72,56 @@ LineReader::Stamp LineReader::stamp() const
 #endif
 }
 
-bool LineReader::fill()
+bool LineReader::fill(ReadWaiting &waiting)
 {
-    if (!file_.isOpen() || failed())
+    if (!ahead_ || failed() || ended_)
         return false;
-    qint64 want = reads_.chunkBytes;
-    if (reads_.failAt >= 0) {
-        const qint64 left = reads_.failAt - file_.pos();
-        if (left <= 0) {
-            error_ = qt_error_string(EIO);
-            return false;
-        }
-        want = qMin(want, left);
-    }
-    // Into the same buffer each time: no allocation per read.
-    buffer_.resize(want);
-    const qint64 got = file_.read(buffer_.data(), want);
-    buffer_.resize(qMax<qint64>(got, 0));
+    ReadAhead::Chunk chunk = ahead_->take(waiting);
+    buffer_ = std::move(chunk.bytes);
     pos_ = 0;
-    bytesRead_ += buffer_.size();
-    if (got > 0)
-        return true;
-    if (got < 0) {
-        error_ = file_.errorString();
-    } else {
+    if (!chunk.error.isEmpty()) {
+        error_ = chunk.error;
+        return false;
+    }
+    if (buffer_.isEmpty()) {
+        ended_ = true;
         const Stamp now = stamp();
-        changed_ = changed_ || now != opened_ || now.size < bytesRead_;
+        // Files of /proc and /sys say 0 whatever they hold: only their time tells.
+        const bool sizeTold = opened_.size != 0 || now.size != 0;
+        changed_ = now.modifiedNs != opened_.modifiedNs || now.size != opened_.size
+                   || (sizeTold && now.size < bytesRead_);
+        return false;
     }
-    return false;
+    bytesRead_ += buffer_.size();
+    return true;
 }
 
-bool LineReader::atEnd()
+bool LineReader::atEnd(ReadWaiting &waiting)
 {
-    return pos_ >= buffer_.size() && !fill();
-}
-
-bool LineReader::readLine(LineText &line, const std::function<void()> &betweenReads)
-{
-    line.clear();
-    for (bool first = true;; first = false) {
-        if (pos_ >= buffer_.size()) {
-            if (!first && betweenReads)
-                betweenReads();
-            if (!fill()) {
-                if (failed()) {
-                    line.clear();
-                    return false;
-                }
-                line.finish();
-                return true;
-            }
-        }
-        const char *data = buffer_.constData();
-        const qsizetype size = buffer_.size();
-        qsizetype end = pos_;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        line.append(QByteArrayView(data + pos_, end - pos_));
-        pos_ = end;
-        if (end == size)
-            continue;
-        const bool cr = data[end] == '\r';
-        ++pos_;
-        // A CR may be followed by the LF of a CR LF pair in the next read.
-        // Should that read fail, the line has still ended at its CR.
-        if (cr && (pos_ < buffer_.size() || fill()) && buffer_[pos_] == '\n')
-            ++pos_;
-        line.finish();
+    if (pos_ >= buffer_.size() && !fill(waiting))
         return true;
-    }
+    // A CR may be followed by the LF of a CR LF pair, in this read or the next.
+    // Should that read fail, the line has still ended at its CR.
+    if (std::exchange(afterCr_, false) && buffer_[pos_] == '\n')
+        ++pos_;
+    return pos_ >= buffer_.size() && !fill(waiting);
+}
+
+LineReader::Piece LineReader::next(QByteArrayView &bytes, ReadWaiting &waiting)
+{
+    bytes = {};
+    if (pos_ >= buffer_.size() && !fill(waiting))
+        return failed() ? Piece::Failed : Piece::End;
+    const char *data = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    qsizetype end = pos_;
+    while (end < size && data[end] != '\n' && data[end] != '\r')
+        ++end;
+    bytes = QByteArrayView(data + pos_, end - pos_);
+    pos_ = end;
+    if (end == size)
+        return Piece::Part;
+    afterCr_ = data[end] == '\r';
+    ++pos_;
+    return Piece::End;
 }

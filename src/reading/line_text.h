@@ -1,44 +1,42 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringView>
 
-// One line as read: its bytes, and how they become characters. A line that
+// How the bytes of one line become characters, as they are read. A line that
 // is valid UTF-8 is read as such; any other line gets one character per
-// byte, so no byte is lost. Held as bytes, a line costs one byte per byte
-// while it is gathered and tokenized, not the two of its characters.
+// byte, so no byte is lost. Only a line's end can tell for sure that it is
+// UTF-8, so until then its bytes can be read both ways; ASCII bytes give the
+// same characters either way.
 class LineText
 {
 public:
     LineText();
 
+    // A new line begins.
     void clear();
-    void append(QByteArrayView bytes);   // the next bytes of the line
-    void finish();                       // all its bytes are in
 
-    bool isUtf8() const { return utf8_; }
+    // The leading ASCII bytes as characters; the bytes taken are
+    // chars.size(). The characters stay valid until the next call.
+    QStringView ascii(QByteArrayView bytes);
 
-    // The whole line as characters.
-    QString toString() const;
+    // The next bytes of the line read as UTF-8, a character split between
+    // two calls coming out with the second. False, and no characters, once
+    // these bytes show that the line isn't UTF-8.
+    bool utf8(QByteArrayView bytes, QStringView &chars);
 
-    // The next characters of the line, front first, a few thousand at a
-    // time; they stay valid until the next call. False once every character
-    // has been taken; a long line's bytes are then let go.
-    bool takeChars(QStringView &chars);
+    // The line has ended: false if it left a character unfinished, which
+    // makes it no UTF-8 either.
+    bool finishUtf8();
+
+    // The bytes, one character each.
+    QStringView latin1(QByteArrayView bytes);
 
 private:
-    void letGoOfLongLine();
-
-    // The room of these is kept from line to line, unless a long line made
-    // it large.
-    QByteArray bytes_;
-    QString checked_;         // where check_ puts its characters
-    QString chars_;           // what takeChars hands out
-
-    qsizetype taken_ = 0;     // bytes handed out by takeChars
-    bool utf8_ = true;
-    QStringDecoder check_;    // UTF-8 validity, as the bytes come in
-    QStringDecoder decoder_;  // characters for takeChars
+    QString ascii_;     // the room of each is kept from piece to piece
+    QString utf8_;
+    QString latin1_;
+    QStringDecoder decoder_;
 };

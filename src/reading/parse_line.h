@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "count_label.h"
-#include "line_text.h"
 #include "separators.h"
 
 // What the tokenizer needs of the status dialog it runs in.
@@ -20,9 +23,14 @@ protected:
 };
 
 enum class LineParsed {
-    Whole,       // the line went into the token table
-    TableFull,   // the table has no slot left; the line stopped there
+    Going,          // the line goes on
+    Whole,          // the line went into the token table
+    TableFull,      // the table has no slot left; the line stopped there
+    TokenTooLong,   // a token would outgrow what the machine can hold; the line stopped there
 };
+
+// How many more bytes the process can take, or -1 when nothing tells.
+using MemoryRoom = std::function<qint64()>;
 
 // Splits one line into tokens, built directly in the shared token table.
 // Nothing is ever written past the table's last slot: when the line needs a
@@ -30,9 +38,34 @@ enum class LineParsed {
 // keeps its slot.
 LineParsed ParseLine(const QString &line, ParseLineWindow &dialog);
 
-// The same for a line as read, taking its characters a piece at a time so
-// that a long line is never held whole as characters.
-LineParsed ParseLine(LineText &line, ParseLineWindow &dialog);
+// The same over a line's bytes as they are read, so that a line is never
+// held whole: what it costs is its tokens. A line that is valid UTF-8 is
+// read as such and any other one byte for byte (line_text.h); while a line
+// may still be either, it is tokenized as UTF-8 and, on the side, byte for
+// byte, and the reading the line's end decides is the one kept.
+class LineParser
+{
+public:
+    // A token grows only while room says the machine can hold it, its URL
+    // and the rest; an empty room never stops one.
+    LineParser(ParseLineWindow &dialog, MemoryRoom room);
+    ~LineParser();
+
+    void begin();                            // a new line
+    LineParsed add(QByteArrayView bytes);    // its next bytes: Going, or TokenTooLong
+    LineParsed finish();                     // its end: Whole or TableFull
+
+    // The line was cut short: the table and the counts are as before it began.
+    void undo();
+
+    // The characters of the token that grew too long, when it had to stop.
+    qsizetype tooLongChars() const;
+
+private:
+    friend LineParsed ParseLine(const QString &line, ParseLineWindow &dialog);
+    class Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // A character that can belong to a host name or a path.
 constexpr bool isTokenChar(char16_t ch)

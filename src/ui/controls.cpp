@@ -16,6 +16,7 @@
 #include "drive_list.h"
 #include "file_list.h"
 #include "form.h"
+#include "sorted_list.h"
 
 namespace ui {
 
@@ -228,7 +229,7 @@ QStringList itemTexts(const QListWidget *list, bool selectedOnly)
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem *item = list->item(row);
         if (!selectedOnly || item->isSelected())
-            texts << item->text();
+            texts << itemText(item);
     }
     return texts;
 }

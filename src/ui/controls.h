@@ -59,7 +59,8 @@ struct Control
     const char *caption = "";
     // What a screen reader says the control is: its accessible name, where
     // the caption on screen reads badly aloud or says nothing. A "%1" in it
-    // stands for the caption, and follows it as it changes (setWholeText).
+    // stands for the caption, and follows it as it changes (setWholeText;
+    // a count label's at a human pace, see speakCountSoon).
     const char *spoken = nullptr;
     unsigned flags = None;
     const char *inside = nullptr;   // name of the frame that holds it
@@ -73,10 +74,12 @@ void buildControls(QWidget *form, std::initializer_list<Control> rows);
 
 // Sets a label's caption so that it always shows whole: a right-aligned label
 // grows to the left into the free room beside it, and where that is not
-// enough its font gets smaller. A spoken name made with the caption follows it.
+// enough its font gets smaller. A spoken name made with the caption follows
+// it, a count label's at a human pace.
 void setWholeText(QLabel *label, const QString &text);
 
-// The texts of a list's items in list order: all of them, or the selected ones.
+// The whole texts of a list's items in list order: all of them, or the
+// selected ones.
 QStringList itemTexts(const QListWidget *list, bool selectedOnly = false);
 
 // A solid line one pixel wide, from (x1, y1) to (x2, y2) in twips.

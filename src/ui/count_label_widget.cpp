@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "accessible.h"
 #include "paint_at_once.h"
 
 #include <cmath>
@@ -85,6 +86,7 @@ void CountLabelWidget::setCaption(const QString &text)
         });
     else
         paintAtOnce(this, area);
+    speakCountSoon(this);   // told to assistive technology at a human pace
 }
 
 void CountLabelWidget::setDrawnStraightAway(bool straight)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 // What the desktop offers a program beyond its windows.
 namespace ui {
@@ -10,7 +13,21 @@ namespace ui {
 // window system has one (X11), so a middle click pastes it too.
 void copyText(const QString &text);
 
-// Hands the address to the desktop's browser. False when none could be started.
-bool openInBrowser(const QUrl &url);
+// How handing an address to the desktop's browser went at once.
+enum class BrowserStart {
+    Started,    // the opener runs; it may still say that it could not open the address
+    NoOpener,   // no opener could be started
+    TooLong,    // the address is longer than a program can be handed
+};
+
+// Hands the address, as one argument, to the desktop's opener (xdg-open;
+// Qt's desktop services where there is none such). When the opener soon
+// exits saying it failed (no browser to start, say), onFailed runs in
+// context's thread; a browser still running after that is on its own, and
+// outlives this program.
+BrowserStart openInBrowser(const QUrl &url, QObject *context, std::function<void()> onFailed);
+
+// The longest address, in bytes, that the opener can be handed.
+qsizetype longestBrowserAddress();
 
 } // namespace ui

@@ -11,10 +11,12 @@
 // (Windows, macOS) the toolkit has one platform and always reaches it.
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #define QUARVEL_UNIX_DESKTOP 1
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #endif
 
@@ -27,6 +29,34 @@ namespace {
 QString env(const char *name)
 {
     return qEnvironmentVariable(name);
+}
+
+// How long a compositor may take to answer, however busy.
+constexpr int AnswerMs = 3000;
+
+// Whether what listens on a connected socket speaks Wayland: asked to sync
+// (a new callback, object 2, on the display, object 1), it answers with
+// that callback's done event. Anything else that listens on a socket (an X
+// server) closes it or says something else; the toolkit's own client would
+// find that out only after it had started, or not at once.
+bool answersAsCompositor(int fd)
+{
+    // A message: the object, its size (high 16 bits) and opcode, its arguments.
+    const uint32_t sync[3] = {1, 12u << 16, 2};
+    if (::send(fd, sync, sizeof sync, MSG_NOSIGNAL) != ssize_t(sizeof sync))
+        return false;
+    uint32_t header[2];
+    size_t got = 0;
+    while (got < sizeof header) {
+        pollfd answer{fd, POLLIN, 0};
+        if (::poll(&answer, 1, AnswerMs) <= 0)
+            return false;
+        const ssize_t n = ::recv(fd, reinterpret_cast<char *>(header) + got, sizeof header - got, 0);
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    return header[0] == 2 && (header[1] & 0xffff) == 0;
 }
 
 // Empty when a Wayland compositor answers on its socket, else why not.
@@ -47,18 +77,21 @@ QString waylandProblem()
     const QByteArray bytes = QFile::encodeName(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    bool reached = false;
+    bool reached = false, compositor = false;
     if (size_t(bytes.size()) < sizeof address.sun_path) {
         std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         reached = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        compositor = reached && answersAsCompositor(fd);
         if (fd >= 0)
             ::close(fd);
     }
-    if (reached)
+    if (compositor)
         return {};
-    return name.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set")
-                          : QStringLiteral("the Wayland display \"%1\" named by WAYLAND_DISPLAY could not be reached").arg(name);
+    if (name.isEmpty())
+        return QStringLiteral("WAYLAND_DISPLAY is not set");
+    return reached ? QStringLiteral("the Wayland display \"%1\" named by WAYLAND_DISPLAY is no Wayland compositor").arg(name)
+                   : QStringLiteral("the Wayland display \"%1\" named by WAYLAND_DISPLAY could not be reached").arg(name);
 }
 
 bool waylandPluginInstalled()

@@ -1,5 +1,6 @@
 #include "event_pump.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include "platform/platform.h"
@@ -13,6 +14,17 @@ void yield()
     if (platform::nothingPending())
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void wakeUp()
+{
+    if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
 }
 
 } // namespace ui

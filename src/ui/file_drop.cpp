@@ -5,20 +5,34 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "folder_access.h"
+
 namespace ui {
 
 namespace {
 
-QString firstLocalFile(const QMimeData *data)
+// The file a drop names, and whether its name was valid UTF-8.
+struct Dropped
+{
+    QString path;   // empty: none
+    bool notUtf8 = false;
+};
+
+Dropped firstLocalFile(const QMimeData *data)
 {
     if (!data)
         return {};
     for (const QUrl &url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QFileInfo info(url.toLocalFile());
+        const QString path = url.toLocalFile();
+        // The name's own bytes are what the address holds, its %XX undone.
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (url.host().isEmpty() && notUtf8(path, bytes))
+            return {path, true};
+        const QFileInfo info(path);
         if (info.exists() && !info.isDir())
-            return info.filePath();
+            return {info.filePath(), false};
     }
     return {};
 }
@@ -26,8 +40,9 @@ QString firstLocalFile(const QMimeData *data)
 class FileDrops : public QObject
 {
 public:
-    FileDrops(QWidget *window, std::function<void(const QString &)> onFile)
-        : QObject(window), onFile_(std::move(onFile))
+    FileDrops(QWidget *window, std::function<void(const QString &)> onFile,
+              std::function<void(const QString &)> onNotUtf8)
+        : QObject(window), onFile_(std::move(onFile)), onNotUtf8_(std::move(onNotUtf8))
     {
     }
 
@@ -38,7 +53,7 @@ protected:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (firstLocalFile(drag->mimeData()).isEmpty())
+            if (firstLocalFile(drag->mimeData()).path.isEmpty())
                 drag->ignore();
             else
                 drag->acceptProposedAction();
@@ -46,12 +61,12 @@ protected:
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            const QString path = firstLocalFile(drop->mimeData());
-            if (path.isEmpty()) {
+            const Dropped file = firstLocalFile(drop->mimeData());
+            if (file.path.isEmpty()) {
                 drop->ignore();
             } else {
                 drop->acceptProposedAction();
-                onFile_(path);
+                (file.notUtf8 ? onNotUtf8_ : onFile_)(file.path);
             }
             return true;
         }
@@ -62,18 +77,20 @@ protected:
 
 private:
     std::function<void(const QString &)> onFile_;
+    std::function<void(const QString &)> onNotUtf8_;
 };
 
 } // namespace
 
-void acceptFileDrops(QWidget *window, std::function<void(const QString &path)> onFile)
+void acceptFileDrops(QWidget *window, std::function<void(const QString &path)> onFile,
+                     std::function<void(const QString &path)> onNotUtf8)
 {
     // A control that takes drops itself (a text box would type a dropped
     // file's address into itself) would keep them from the window.
     for (QWidget *control : window->findChildren<QWidget *>())
         control->setAcceptDrops(false);
     window->setAcceptDrops(true);
-    window->installEventFilter(new FileDrops(window, std::move(onFile)));
+    window->installEventFilter(new FileDrops(window, std::move(onFile), std::move(onNotUtf8)));
 }
 
 } // namespace ui

@@ -43,15 +43,18 @@ double exactPixels(double twips)
 
 // The frame a window will get, asked of the window manager before it is
 // first shown, once the window says what the user may do with it (which
-// decides the frame some window managers draw).
-QMarginsF frameBeforeShow(QWidget *window, bool closable)
+// decides the frame some window managers draw); nothing where none is told.
+std::optional<QMarginsF> frameBeforeShow(QWidget *window, bool closable)
 {
     platform::setWindowActions(window, closable);
-    return platform::reportedFrame(window).value_or(AssumedFrame);
+    return platform::reportedFrame(window);
 }
 
-// Puts a window's frame with its top-left corner at the given point, in pixels.
-void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
+// Puts a window's frame with its top-left corner at the given point, in
+// pixels. A frame only assumed may be wrong: a window not yet on the screen
+// is then framed around its centre where the window system can (see
+// platform::showFirst), so that the centre stays where it was meant to be.
+void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame, bool frameAssumed)
 {
     if (!window->internalWinId()) {
         // Not yet created: the toolkit takes the position as the frame's
@@ -61,15 +64,50 @@ void placeFrame(QWidget *window, QPointF corner, const QMarginsF &frame)
     }
     // Created: the toolkit places the client area, offset by the frame as it
     // knows it (none before the first show), so the client area goes where
-    // the frame's top-left corner plus the frame puts it.
-    const QPoint client(qRound(corner.x() + frame.left()), qRound(corner.y() + frame.top()));
+    // the frame's top-left corner plus the frame puts it, or, framed around
+    // its centre, where the frame's centre puts it.
+    QPointF offset(frame.left(), frame.top());
+    const bool mapped = window->windowHandle() && window->windowHandle()->isVisible();
+    if (frameAssumed && !mapped && platform::canCentreFrames())
+        offset = QPointF(frame.left() + frame.right(), frame.top() + frame.bottom()) / 2;
+    const QPoint client(qRound(corner.x() + offset.x()), qRound(corner.y() + offset.y()));
     window->move(client - (window->geometry().topLeft() - window->pos()));
 }
 
-// Whether the user is in this program (a window of it has the focus).
+// A window's pointer. The toolkit's Wayland client animates the busy and
+// wait pointers, and in doing so now and then crashes (its frame callback
+// frees itself while it runs, Qt 6.4): there they are still pictures.
+QCursor pointer(Qt::CursorShape shape)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return shape;
+    if (shape == Qt::BusyCursor)
+        return QCursor(QPixmap(QStringLiteral(":/ui/pointer-busy.png")), 1, 1);   // the arrow's tip
+    if (shape == Qt::WaitCursor)
+        return QCursor(QPixmap(QStringLiteral(":/ui/pointer-wait.png")));   // its centre
+    return shape;
+}
+
+// Whether the user is in this program: the window manager's active window
+// is none of another program's. Right after a window of ours has gone no
+// window of ours has the focus yet, and the user is still here. Where the
+// window manager says nothing, a window of ours must have the focus.
 bool userHere()
 {
+    if (const std::optional<bool> elsewhere = platform::otherProgramActive())
+        return !*elsewhere;
     return QApplication::activeWindow() != nullptr;
+}
+
+// Whether showing the window takes the focus. The toolkit passes the
+// attribute on to the native window only when it makes it, and windows here
+// are made before they are shown (to ask for their frame), so the native
+// window is told as well, under the name the toolkit reads.
+void setShowWithoutActivating(QWidget *window, bool on)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    if (QWindow *native = window->windowHandle())
+        native->setProperty("_q_showWithoutActivating", on);
 }
 
 // A message box centred by its outer size on the point the window under it
@@ -81,7 +119,9 @@ public:
     CentredBox(const QString &title, const QString &text, QWidget *over, QPointF centre)
         : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, over), centre_(centre)
     {
-        frame_ = frameBeforeShow(this, true);
+        const std::optional<QMarginsF> told = frameBeforeShow(this, true);
+        frame_ = told.value_or(AssumedFrame);
+        frameAssumed_ = !told;
     }
 
     void frameReported()
@@ -91,7 +131,16 @@ public:
             return;
         moved_ = true;
         frame_ = *reported;
+        frameAssumed_ = false;
         place();
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            platform::showFirst(this, frameAssumed_, [this] { QMessageBox::setVisible(true); });
+        else
+            QMessageBox::setVisible(visible);
     }
 
 protected:
@@ -108,11 +157,12 @@ private:
     void place()
     {
         const QSizeF outer(width() + frame_.left() + frame_.right(), height() + frame_.top() + frame_.bottom());
-        placeFrame(this, centre_ - QPointF(outer.width(), outer.height()) / 2, frame_);
+        placeFrame(this, centre_ - QPointF(outer.width(), outer.height()) / 2, frame_, frameAssumed_);
     }
 
     QPointF centre_;   // pixels
     QMarginsF frame_;
+    bool frameAssumed_ = false;
     bool moved_ = false;
 };
 
@@ -170,7 +220,7 @@ Form::Form(const FormStyle &style)
     setWindowFlags(flags);
     setWindowTitle(style.caption);
     if (style.pointer != Qt::ArrowCursor)
-        setCursor(style.pointer);
+        setCursor(pointer(style.pointer));
     if (!style.picture.isEmpty())
         picture_.load(style.picture);
 
@@ -236,7 +286,8 @@ void Form::setTopTwips(double twips)
 
 void Form::place()
 {
-    placeFrame(this, QPointF(exactPixels(left_), exactPixels(top_)), frame());
+    const QMarginsF f = frame();
+    placeFrame(this, QPointF(exactPixels(left_), exactPixels(top_)), f, !frame_);
 }
 
 void Form::setOuterHeightTwips(double twips)
@@ -270,8 +321,9 @@ void Form::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    hadFocus_ = QApplication::activeWindow() != nullptr;
+    userWasHere_ = userHere();
     sendPainted(this);   // its last picture is on screen as it goes
+    speakCountsNow();    // and its last counts are told
     hide();
     emit unloadedNow();
     if (modalLoop_)
@@ -310,6 +362,16 @@ void Form::backToNormal()
         show();
         setUpdatesEnabled(true);
     });
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        frame();
+        platform::showFirst(this, !frame_, [this] { QWidget::setVisible(true); });
+    }
+    else
+        QWidget::setVisible(visible);
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -357,8 +419,8 @@ void showModal(Form *form, QWidget *opener)
     // whatever it is told, so such a window is not modal: the window it
     // rides on is modal itself, and keeps the rest from input.
     const bool here = userHere();
-    form->setAttribute(Qt::WA_ShowWithoutActivating, !here);
-    bool hadFocus = true;
+    setShowWithoutActivating(form, !here);
+    bool userWasHere = true;
     if (!form->unloaded_) {
         if (!form->style_.taskbar) {
             QWidget *owner = opener ? opener->window() : QApplication::activeModalWidget();
@@ -371,6 +433,7 @@ void showModal(Form *form, QWidget *opener)
         }
         form->setWindowModality(here ? Qt::ApplicationModal : Qt::NonModal);
         sendPainted();   // what the windows behind it show is up to date
+        speakCountsNow();   // and what they tell
         QEventLoop loop;
         form->modalLoop_ = &loop;
         form->show();
@@ -378,7 +441,7 @@ void showModal(Form *form, QWidget *opener)
             loop.exec(QEventLoop::DialogExec);
         if (guard) {
             form->modalLoop_ = nullptr;
-            hadFocus = form->hadFocus_;
+            userWasHere = form->userWasHere_;
         }
     }
     delete guard.data();
@@ -390,7 +453,7 @@ void showModal(Form *form, QWidget *opener)
         back->showNormal();
         back->raise();
         back->activateWindow();
-    } else if (hadFocus) {
+    } else if (userWasHere) {
         // Most window managers hand the focus back by themselves; asking at
         // once, before they have seen the dialog go, confuses some (xfwm4
         // then focuses nothing), and some forget to (openbox, now and then).
@@ -403,7 +466,7 @@ void showModal(Form *form, QWidget *opener)
     // The user is elsewhere: the window with a taskbar entry asks for
     // attention, and takes nothing.
     auto *backForm = qobject_cast<Form *>(back.data());
-    if (!hadFocus && !back->isActiveWindow() && backForm && backForm->style_.taskbar)
+    if (!userWasHere && !back->isActiveWindow() && backForm && backForm->style_.taskbar)
         QApplication::alert(back);
 }
 
@@ -458,13 +521,14 @@ void showMessage(QWidget *over, const QString &text)
     CentredBox box(title, text, over, QPointF(exactPixels(centre.x()), exactPixels(centre.y())));
     box.setObjectName(QStringLiteral("message"));
     sendPainted();
+    speakCountsNow();
     if (userHere()) {
         box.exec();
         return;
     }
     // The user is in another program: shown as showModal() shows a window
     // then, without taking the focus and so without modality.
-    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    setShowWithoutActivating(&box, true);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.show();

@@ -56,6 +56,8 @@ public:
     // Brings everything that changed on screen before returning.
     void repaintNow();
 
+    void setVisible(bool visible) override;
+
     // The window goes away; a show call waiting on it returns.
     void unload();
     bool isUnloaded() const { return unloaded_; }
@@ -97,7 +99,7 @@ private:
     mutable std::optional<QMarginsF> frame_;
     bool framedOnScreen_ = false;   // the first frame on the screen has been seen
     bool unloaded_ = false;
-    bool hadFocus_ = false;   // a window of the program had the focus when this one was unloaded
+    bool userWasHere_ = false;   // the user was in the program when this one was unloaded
     std::optional<QPointF> centre_;   // the screen halves it was centred on, twips
     QEventLoop *modalLoop_ = nullptr;
 };

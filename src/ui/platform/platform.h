@@ -44,6 +44,24 @@ std::optional<QMarginsF> reportedFrame(QWidget *window);
 // title and no buttons, which some window managers take for no frame at all.
 void setWindowActions(QWidget *window, bool closable);
 
+// Whether showFirst() can have the window manager centre the frame it draws
+// on the client area: X11 only.
+bool canCentreFrames();
+
+// Shows a window that is not on the screen (`show` does it). With
+// `centreFrame`, where canCentreFrames(), the window manager is asked to draw
+// its frame centred on the client area instead of around the client area
+// where it was placed (window gravity Center instead of Static), for a
+// window whose frame is only assumed: placed by the centre of its assumed
+// outer size, it lands there whatever frame it gets.
+void showFirst(QWidget *window, bool centreFrame, const std::function<void()> &show);
+
+// Whether the window manager's active window is another program's: true
+// when it is, false when it is one of this program's (one already gone
+// included) or none at all, nothing where no window manager says (no window
+// manager, the generic build).
+std::optional<bool> otherProgramActive();
+
 // Calls back, with the window's id, each time the window manager reports a
 // frame for one of the program's windows, as when it first decorates it.
 // Called once, with the one callback for the whole program.

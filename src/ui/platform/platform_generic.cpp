@@ -24,6 +24,21 @@ void setWindowActions(QWidget *, bool)
 {
 }
 
+bool canCentreFrames()
+{
+    return false;
+}
+
+void showFirst(QWidget *, bool, const std::function<void()> &show)
+{
+    show();
+}
+
+std::optional<bool> otherProgramActive()
+{
+    return std::nullopt;
+}
+
 void watchFrames(std::function<void(WId)>)
 {
 }

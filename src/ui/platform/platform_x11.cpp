@@ -161,6 +161,63 @@ void setWindowActions(QWidget *window, bool closable)
     xcb_flush(c);
 }
 
+bool canCentreFrames()
+{
+    return x11Connection() != nullptr;
+}
+
+void showFirst(QWidget *window, bool centreFrame, const std::function<void()> &show)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c || !centreFrame) {
+        show();
+        return;
+    }
+    // The toolkit writes the window's size hints as it maps it, with the
+    // gravity that keeps the client area where it was placed. The server is
+    // held from the toolkit's writing to ours, so that the window manager,
+    // which reads them once it has seen the map, sees only the centring one.
+    xcb_grab_server(c);
+    show();
+    const xcb_window_t id = xcb_window_t(window->winId());
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+    // WM_SIZE_HINTS: flags, then 16 fields of sizes, then the gravity.
+    enum : uint32_t { GravityGiven = 1u << 9 };
+    constexpr int Fields = 18, Gravity = 17;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == Fields * 4) {
+        uint32_t hints[Fields];
+        std::memcpy(hints, xcb_get_property_value(reply), sizeof hints);
+        hints[0] |= GravityGiven;
+        hints[Gravity] = XCB_GRAVITY_CENTER;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                            Fields, hints);
+    }
+    free(reply);
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
+std::optional<bool> otherProgramActive()
+{
+    xcb_connection_t *c = x11Connection();
+    const xcb_window_t root = c ? rootWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    std::optional<bool> result;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+        const xcb_window_t active = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        // Every window this connection made has an id from its own range,
+        // so one that is gone by now is still known as the program's.
+        const xcb_setup_t *setup = xcb_get_setup(c);
+        result = active != XCB_WINDOW_NONE && (active & ~setup->resource_id_mask) != setup->resource_id_base;
+    }
+    free(reply);
+    return result;
+}
+
 void watchFrames(std::function<void(WId)> reported)
 {
     xcb_connection_t *c = x11Connection();
