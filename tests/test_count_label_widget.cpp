@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "accessible.h"
 #include "count_label_widget.h"
 #include "dlg_working.h"
 #include "gui_test_base.h"
@@ -137,16 +138,23 @@ private slots:
     {
         // Nothing comes from outside offscreen; a real X server may send
         // events of its own at any moment, so there only the pixels count.
-        // What was painted is sent first, so that the timer a new count may
-        // start to send it is never due yet when asked.
+        // Each count comes once a send is due, so that it is sent at once,
+        // and just after the counts were told to assistive technology, so
+        // that the next telling is far off.
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
         const auto settle = [quiet] {
-            ui::sendPainted();
+            QThread::msleep(ui::SendIntervalMs + 1);
+            ui::speakCountsNow();
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
         ShownCountLabel strings(label(name::TotalStrings));
+        // Once through first, unchecked: a digit's ink at a new place is
+        // measured once, and slowly.
+        for (int i = 1; i <= 120; ++i)
+            strings.raiseCount();
+        strings.setCaption(QStringLiteral("0"));
         for (int i = 1; i <= 120; ++i) {
             settle();
             strings.raiseCount();
