@@ -144,8 +144,10 @@ private slots:
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
         const auto settle = [quiet] {
-            QThread::msleep(ui::SendIntervalMs + 1);
-            ui::speakCountsNow();
+            if (quiet) {
+                QThread::msleep(ui::SendIntervalMs + 1);
+                ui::speakCountsNow();
+            }
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
