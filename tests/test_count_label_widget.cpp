@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "accessible.h"
 #include "count_label_widget.h"
 #include "dlg_working.h"
 #include "gui_test_base.h"
@@ -12,9 +13,28 @@
 #include "platform/platform.h"
 #include "shared_state.h"
 
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
 // The status dialog's counts are drawn by labels of their own: they must
 // look exactly as plain labels would, a new count must be painted at once,
-// and it must leave nothing queued for the next yield.
+// and it must leave nothing queued for the next yield. Every case runs both
+// ways a new count can be painted, and under the dialog's font and one whose
+// digits' ink overlaps, where the order in which the ink is laid shows.
 class TestCountLabelWidget : public QObject
 {
     Q_OBJECT
@@ -46,21 +66,34 @@ class TestCountLabelWidget : public QObject
     }
 
 private slots:
-    // Every case both ways a new count can be painted.
     void initTestCase_data()
     {
         QTest::addColumn<bool>("straightAway");
-        QTest::newRow("drawn straight away") << true;
-        QTest::newRow("through paintEvent") << false;
+        QTest::addColumn<bool>("overlappingInk");
+        QTest::newRow("drawn straight away") << true << false;
+        QTest::newRow("through paintEvent") << false << false;
+        QTest::newRow("drawn straight away, overlapping ink") << true << true;
+        QTest::newRow("through paintEvent, overlapping ink") << false << true;
     }
 
     void init()
     {
         QFETCH_GLOBAL(bool, straightAway);
+        QFETCH_GLOBAL(bool, overlappingInk);
         ui::CountLabelWidget::setDrawnStraightAway(straightAway);
         shared() = SharedState{};
         dialog_ = new DlgWorking;
         ui::stopTimers(dialog_);
+        if (overlappingInk) {
+            // Bold digits half their width apart: each one's ink reaches
+            // well into its neighbours'.
+            for (const QString &name : counts_) {
+                QFont font = label(name)->font();
+                font.setBold(true);
+                font.setLetterSpacing(QFont::PercentageSpacing, 50);
+                label(name)->setFont(font);
+            }
+        }
         dialog_->move(40, 40);   // wholly on the screen, so that a grab shows all of it
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_));
@@ -105,16 +138,25 @@ private slots:
     {
         // Nothing comes from outside offscreen; a real X server may send
         // events of its own at any moment, so there only the pixels count.
-        // What was painted is sent first, so that the timer a new count may
-        // start to send it is never due yet when asked.
+        // Each count comes once a send is due, so that it is sent at once,
+        // and just after the counts were told to assistive technology, so
+        // that the next telling is far off.
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
         const auto settle = [quiet] {
-            ui::sendPainted();
+            if (quiet) {
+                QThread::msleep(ui::SendIntervalMs + 1);
+                ui::speakCountsNow();
+            }
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
         };
         ShownCountLabel strings(label(name::TotalStrings));
+        // Once through first, unchecked: a digit's ink at a new place is
+        // measured once, and slowly.
+        for (int i = 1; i <= 120; ++i)
+            strings.raiseCount();
+        strings.setCaption(QStringLiteral("0"));
         for (int i = 1; i <= 120; ++i) {
             settle();
             strings.raiseCount();
@@ -125,6 +167,44 @@ private slots:
             QCOMPARE(shown, painted(dialog_));
         }
         QCOMPARE(label(name::TotalStrings)->text(), QStringLiteral("120"));
+    }
+
+    // Where the digits' ink gives exactly what paintEvent paints (grey
+    // antialiasing), a new count is drawn from it, with no paint event;
+    // where it can't (fonts smoothed with coloured subpixels), through
+    // paintEvent. Either way it is what a full repaint paints.
+    void drawsFromTheInkWhereItFits()
+    {
+        QFETCH_GLOBAL(bool, straightAway);
+        if (!straightAway)
+            QSKIP("only a count drawn straight away may come from the ink");
+        QLabel *strings = label(name::TotalStrings);
+        ShownCountLabel count(strings);
+        count.setCaption(QStringLiteral("8"));
+        repaintAll(dialog_);
+        const QImage look = strings->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bool coloured = false;   // the dialog is grey and the digits black: colour comes from subpixels
+        for (int y = 0; y < look.height(); ++y) {
+            for (int x = 0; x < look.width(); ++x) {
+                const QRgb pixel = look.pixel(x, y);
+                coloured = coloured || qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+            }
+        }
+        QCOMPARE(QColor(look.pixel(0, 0)).saturation(), 0);
+        PaintCounter paints;
+        strings->installEventFilter(&paints);
+        for (int i = 9; i <= 130; ++i) {
+            count.setCaption(QString::number(i));
+            dialog_->repaintNow();
+        }
+        strings->removeEventFilter(&paints);
+        const QImage shown = painted(dialog_);
+        repaintAll(dialog_);
+        QCOMPARE(shown, painted(dialog_));
+        if (coloured)
+            QVERIFY(paints.paints > 0);
+        else
+            QCOMPARE(paints.paints, 0);
     }
 
     // The same counts again after the label's look changed: each is painted

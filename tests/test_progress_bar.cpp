@@ -1,13 +1,15 @@
 // The progress bar as the filter pass drives it (Min, then Max, then every
-// Value in order): after each value the window holds what a full repaint of
-// the bar paints, and the bar paints no more often than the picture it shows
-// changes.
+// Value in order): what goes to the screen after any value is what a full
+// repaint of the bar paints, the bar paints no more often than the picture
+// it shows changes, and it moves on the screen while the pass gives the
+// event loop no turn.
 
 #include "gui_test_base.h"
 
 #include <QProgressBar>
 #include <QSet>
 
+#include "paint_at_once.h"
 #include "progress_bar.h"
 
 namespace {
@@ -78,12 +80,36 @@ private slots:
             progress.setValue(value);
             const QImage full = shows();
             pictures.insert(qHashBits(full.constBits(), size_t(full.sizeInBytes())));
-            if (value % 97 == 0 || value == max)
+            if (value % 97 == 0 || value == max) {
+                ui::sendPainted();
                 QCOMPARE(painted(&window).copy(spot), full);
+            }
         }
         // One more for the new range, which repaints the whole bar.
         QVERIFY2(counter.paints <= pictures.size() + 1,
                  qPrintable(QStringLiteral("%1 paints, %2 pictures").arg(counter.paints).arg(pictures.size())));
+    }
+
+    // Values far enough apart that a send is due at each: each is painted
+    // and sent as it is set, with no turn of the event loop in between.
+    void movesWithoutTheEventLoop()
+    {
+        QWidget window;
+        window.resize(322, 40);
+        auto *bar = new QProgressBar(&window);
+        bar->setTextVisible(false);
+        bar->setGeometry(20, 12, 282, 16);
+        ui::ProgressBar progress(bar);
+        progress.setMin(0);
+        progress.setMax(10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        for (int value = 1; value <= 10; ++value) {
+            QThread::msleep(ui::SendIntervalMs + 1);
+            progress.setValue(value);
+            QCOMPARE(painted(&window).copy(bar->geometry()), bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -27,11 +27,20 @@ struct Unsent
     QRect area;
 };
 
+// A control's area to be painted just before the next send.
+struct Unpainted
+{
+    QPointer<QWidget> control;
+    QRect area;
+};
+
 struct Pace
 {
     std::vector<Unsent> unsent;
+    std::vector<Unpainted> unpainted;
     QElapsedTimer sinceSent;
-    QTimer sendLater;   // when something painted would otherwise wait past the interval
+    QTimer sendLater;      // when something painted would otherwise wait past the interval
+    bool sending = false;  // painting what waited for the send: no send in between
 };
 
 Pace *made = nullptr;   // while the application lives
@@ -66,23 +75,56 @@ bool send(Unsent &entry)
     return true;
 }
 
-void painted(QWidget *window, const QRect &area)
+// The area of the entry for this widget, made if there is none.
+template <class Entry>
+QRect &areaOf(std::vector<Entry> &entries, QWidget *widget, QPointer<QWidget> Entry::*who)
 {
-    Pace &p = pace();
-    auto entry = std::find_if(p.unsent.begin(), p.unsent.end(), [window](const Unsent &u) { return u.window == window; });
-    if (entry == p.unsent.end()) {
-        std::erase_if(p.unsent, [](const Unsent &u) { return !u.window; });
-        entry = p.unsent.insert(p.unsent.end(), Unsent{window, area});
-    } else {
-        entry->area |= area;
-    }
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.*who == widget; });
+    if (entry != entries.end())
+        return entry->area;
+    std::erase_if(entries, [&](const Entry &e) { return !(e.*who); });
+    entries.push_back(Entry{widget, QRect()});
+    return entries.back().area;
+}
+
+// Whether a send is due now; if not, one is due later, and the timer waits for it.
+bool sendDue(Pace &p)
+{
     using namespace std::chrono;
     const auto since = nanoseconds(p.sinceSent.isValid() ? p.sinceSent.nsecsElapsed() : SendIntervalMs * 1000000);
     const auto interval = milliseconds(SendIntervalMs);
     if (since >= interval)
-        sendPainted();
-    else if (!p.sendLater.isActive())
+        return true;
+    if (!p.sendLater.isActive())
         p.sendLater.start(ceil<milliseconds>(interval - since));
+    return false;
+}
+
+void painted(QWidget *window, const QRect &area)
+{
+    Pace &p = pace();
+    areaOf(p.unsent, window, &Unsent::window) |= area;
+    if (!p.sending && sendDue(p))
+        sendPainted();
+}
+
+// Paints what waited for the send: every window's, or the one window's.
+void paintWaiting(QWidget *window)
+{
+    Pace &p = pace();
+    std::vector<Unpainted> now;
+    std::erase_if(p.unpainted, [&](const Unpainted &u) {
+        const bool here = u.control && (!window || u.control->window() == window);
+        if (here)
+            now.push_back(u);
+        return here || !u.control;
+    });
+    p.sending = true;
+    for (const Unpainted &u : now) {
+        if (u.control)
+            paintAtOnce(u.control, u.area);
+    }
+    p.sending = false;
 }
 
 } // namespace
@@ -106,11 +148,10 @@ void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
     // A control that paints all of its area paints alone; any other is
     // painted with what lies under it, from the window down.
     const bool opaque = control->testAttribute(Qt::WA_OpaquePaintEvent);
-    if (opaque && drawing) {
-        QPainter painter(store->paintDevice());
-        painter.translate(spot.topLeft() - area.topLeft());
-        painter.setClipRect(area);   // as a paint event's: nothing spills out of the control
-        drawing(painter, area);
+    QPaintDevice *device = store->paintDevice();
+    if (opaque && drawing && device->devType() == QInternal::Image
+        && drawing(*static_cast<QImage *>(device), control->mapTo(top, QPoint()) * device->devicePixelRatio(), area)) {
+        // written straight into the picture
     } else if (opaque)
         control->render(store->paintDevice(), spot.topLeft(), QRegion(area), QWidget::RenderFlags());
     else
@@ -120,9 +161,19 @@ void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
     painted(top, spot);
 }
 
+void paintAtPace(QWidget *control, const QRect &area)
+{
+    Pace &p = pace();
+    if (sendDue(p))
+        paintAtOnce(control, area);   // and sent with it
+    else
+        areaOf(p.unpainted, control, &Unpainted::control) |= area;
+}
+
 void sendPainted()
 {
     Pace &p = pace();
+    paintWaiting(nullptr);
     p.sendLater.stop();
     bool sent = false;
     for (Unsent &entry : p.unsent)
@@ -133,6 +184,7 @@ void sendPainted()
 
 void sendPainted(QWidget *window)
 {
+    paintWaiting(window);
     for (Unsent &entry : pace().unsent) {
         if (entry.window == window)
             send(entry);

@@ -2,7 +2,8 @@
 
 #include <functional>
 
-class QPainter;
+class QImage;
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -19,19 +20,29 @@ namespace ui {
 // The shortest time between two sends to the screen.
 inline constexpr int SendIntervalMs = 4;
 
-// How a control that paints all of its area paints a part of it, with a
-// painter in its own coordinates: the drawing its paintEvent does.
-using Drawing = std::function<void(QPainter &painter, const QRect &area)>;
+// How a control that paints all of its area writes a part of it (the
+// control's coordinates) straight into its window's picture, with no
+// painter: the picture and where the control's top left corner lies in it,
+// in device pixels. False when it can't.
+using Drawing = std::function<bool(QImage &window, QPoint origin, const QRect &area)>;
 
 // Paints the area (the control's coordinates) now: through the control's
 // paintEvent, or, for an opaque control that gives its drawing, by that
-// drawing straight into the backing store, which skips the toolkit's round of
-// paint-event bookkeeping (several microseconds, more than the drawing takes).
-// A window not on screen yet gets it from the toolkit when it is shown.
+// drawing straight into the backing store, which skips opening a painter and
+// the toolkit's round of paint-event bookkeeping. A window not on screen yet
+// gets it from the toolkit when it is shown.
 void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing = {});
 
-// Sends to the screen what was painted into windows and not sent yet: every
-// window's, or the one window's.
+// Paints the area at the display's pace: at once when a send is due, so that
+// it goes to the screen with it, and otherwise just before the next send.
+// For a control whose pictures matter only on the screen and may change
+// many times between two sends (a progress bar): what it shows on the screen
+// is the same, and the pictures no send would carry are never painted.
+void paintAtPace(QWidget *control, const QRect &area);
+
+// Sends to the screen what was painted into windows and not sent yet, and
+// what waited to be painted for the send: every window's, or the one
+// window's.
 void sendPainted();
 void sendPainted(QWidget *window);
 

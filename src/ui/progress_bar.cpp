@@ -73,7 +73,7 @@ void ProgressBar::show()
         const int right = qMax(before->fillEnd, now.fillEnd) + EndPixels;
         area = QRect(left, 0, right - left, area.height()) & area;
     }
-    paintAtOnce(bar_, area);
+    paintAtPace(bar_, area);
 }
 
 } // namespace ui

@@ -8,11 +8,13 @@ class QProgressBar;
 
 namespace ui {
 
-// A progress bar driven by Min, Max and Value. What it shows is painted as
-// soon as it is set, since the work it follows may give the event loop no
-// turn, and shown at the display's pace (paint_at_once.h); a value that
-// changes neither its filled width nor its text paints nothing, and one that
-// does paints only the strip between the old and the new end of the fill.
+// A progress bar driven by Min, Max and Value. What it shows is painted at
+// the display's pace (paintAtPace), since the work it follows may give the
+// event loop no turn and may set hundreds of values between two frames: at
+// once when a send to the screen is due, else just before the next send. A
+// value that changes neither its filled width nor its text paints nothing,
+// and one that does paints only the strip between the old and the new end
+// of the fill.
 // An empty range (Min equal to Max) shows as a full bar rather than Qt's
 // busy animation.
 class ProgressBar
