@@ -23,6 +23,7 @@
 #include "gui_bench.h"
 #include "names.h"
 #include "no_window.h"
+#include "paint_counter.h"
 #include "reading_loop.h"
 #include "shared_state.h"
 #include "shown_count_label.h"
@@ -84,19 +85,6 @@ void BM_RepaintFull(benchmark::State &state)
         d->repaint();
     });
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 // The distinct pictures a bar of that size and style shows for the values
 // min to max, as a plain bar paints them.

@@ -10,25 +10,9 @@
 #include "shown_count_label.h"
 #include "names.h"
 #include "paint_at_once.h"
+#include "paint_counter.h"
 #include "platform/platform.h"
 #include "shared_state.h"
-
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
-} // namespace
 
 // The status dialog's counts are drawn by labels of their own: they must
 // look exactly as plain labels would, a new count must be painted at once,

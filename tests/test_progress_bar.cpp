@@ -10,25 +10,8 @@
 #include <QSet>
 
 #include "paint_at_once.h"
+#include "paint_counter.h"
 #include "progress_bar.h"
-
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    bool counting = true;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += counting && event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
-} // namespace
 
 class TestProgressBar : public QObject
 {
