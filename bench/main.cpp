@@ -16,8 +16,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -86,7 +88,18 @@ Figures readFigures(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return figures;
-    const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
+    // Google Benchmark writes a figure it can't work out (the spread of a
+    // counter that is 0 every time) as NaN, which JSON has no word for.
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QRegularExpression(QStringLiteral("(:\\s*)-?(nan|inf|infinity)\\b"),
+                                    QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("\\1null"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        std::fprintf(stderr, "quarvel_bench: can't read the figures in %s: %s at %d\n", qPrintable(path),
+                     qPrintable(error.errorString()), error.offset);
+    const QJsonArray runs = document.object().value("benchmarks").toArray();
     static const std::map<QString, double> toNs{{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
     // With repetitions, the median of each stands for it.
     std::map<QString, bool> fromMedian;
@@ -429,6 +442,13 @@ int runPlatforms(int argc, char **argv)
 // The benchmarks on one platform, in this process.
 int runOn(const QString &platform, const QString &font, int argc, char **argv)
 {
+    // The offscreen platform says so at every size change, hundreds of
+    // thousands of times a run.
+    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+            passOn(type, context, message);
+    });
     ui::prepareToolkit();   // as the program starts
     qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     QApplication app(argc, argv);
