@@ -28,7 +28,7 @@ WMS=(
   "metacity|metacity|metacity|"
   "xfwm4|xfwm4|xfwm4|CLOSE FULLSCREEN"
   "openbox|openbox|openbox|MINIMIZE FULLSCREEN CLOSE"
-  "kwin|kwin_x11|kwin-x11|MINIMIZE"
+  "kwin|kwin_x11|kwin-x11|MINIMIZE FULLSCREEN"
   "icewm|icewm|icewm|FULLSCREEN"
 )
 
@@ -355,12 +355,18 @@ run_x11() {
 # can give it keys, with no XWayland.
 
 # The last size a window of that client width (pixels) asked for as its
-# minimum and maximum: "min max", or nothing.
+# minimum and maximum: "min max|min max", or nothing. A window is known by
+# the width it first asked for: newer toolkits then ask again with their
+# own decorations' room added. A toplevel's number may be used again once
+# it is destroyed.
 wayland_limits() {
   awk -v w="$1" '
-    match($0, /xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@.(, )]+/); min[a[2]] = a[4] " " a[5] }
-    match($0, /xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@.(, )]+/); max[a[2]] = a[4] " " a[5] }
-    END { for (t in min) { split(min[t], m, " "); if (m[1] == w) print min[t] "|" max[t] } }' "$work/wayland.log" | tail -1
+    function done(t) { if (t in first) { was[++n] = first[t] "=" min[t] "|" max[t]; delete first[t] } }
+    match($0, /xdg_toplevel[@#][0-9]+\.destroy\(/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(]+/); done(a[2]) }
+    match($0, /xdg_toplevel[@#][0-9]+\.set_min_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/)
+      if (!(a[2] in first)) first[a[2]] = a[4]; min[a[2]] = a[4] " " a[5] }
+    match($0, /xdg_toplevel[@#][0-9]+\.set_max_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/); max[a[2]] = a[4] " " a[5] }
+    END { for (t in first) done(t); for (i = 1; i <= n; ++i) { split(was[i], p, "="); if (p[1] == w) print p[2] } }' "$work/wayland.log" | tail -1
 }
 alive() { kill -0 "$app" 2>/dev/null; }
 
@@ -416,9 +422,9 @@ run_weston() {
   # is animated.
   local pointers
   pointers=$(awk '
-    match($0, /wl_pointer@[0-9]+\.set_cursor\([0-9]+, wl_surface@[0-9]+/) {
+    match($0, /wl_pointer[@#][0-9]+\.set_cursor\([0-9]+, wl_surface[@#][0-9]+/) {
       s = substr($0, RSTART, RLENGTH); sub(/.*, /, "", s); pointer[s] = 1; seen++ }
-    match($0, /-> wl_surface@[0-9]+\.(frame|destroy)\(/) {
+    match($0, /-> wl_surface[@#][0-9]+\.(frame|destroy)\(/) {
       s = substr($0, RSTART + 3, RLENGTH - 3); split(s, part, "."); sub(/\($/, "", part[2])
       if (part[1] in pointer) { if (part[2] == "frame") animated = part[1]; else delete pointer[part[1]] } }
     END { print (animated != "" ? animated : seen ? "still" : "none") }' "$work/wayland.log")

@@ -148,7 +148,12 @@ private slots:
         auto *menu = list()->findChild<QMenu *>(QStringLiteral("contextMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->pos(), list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(1)).center()));
+        // Newer Qt opens a menu a pixel off the point it is given, so that
+        // the point itself is not on the menu.
+        const QPoint over = list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(1)).center());
+        QVERIFY2((menu->pos() - over).manhattanLength() <= 2,
+                 qPrintable(QString("the menu is at %1,%2, not over the row's centre %3,%4")
+                                .arg(menu->pos().x()).arg(menu->pos().y()).arg(over.x()).arg(over.y())));
         QCOMPARE(texts(menu, true), (QStringList{"Copy", "Copy all", "Open in browser"}));
         menu->actions().at(0)->trigger();
         QCOMPARE(clipboard(), QString("b.bb.bb"));
