@@ -321,10 +321,15 @@ run_x11() {
   xmessage -title elsewhere -geometry +0+0 -timeout 300 elsewhere >"$work/xmessage.log" 2>&1 &
   others+=($!)
   # A loaded machine (the other tests run beside this one) may take a while.
-  until_true 300 eval '[[ -n $(awk -F"|" "\$3 == \"elsewhere\" {print \$1}" "$log") ]]' ||
-    fail "the other program did not come up: $(cat "$work/xmessage.log")"
+  # It is looked for by its title too, should the window manager list it late.
   local other
-  other=$(awk -F'|' '$3 == "elsewhere" {print $1}' "$log")
+  other_window() {
+    other=$(awk -F'|' '$3 == "elsewhere" {print $1}' "$log")
+    [[ -n $other ]] || other=$(xdotool search --onlyvisible --name '^elsewhere$' 2>/dev/null | head -1)
+    [[ -n $other ]]
+  }
+  until_true 300 other_window ||
+    fail "the other program did not come up: $(cat "$work/xmessage.log"); $(xwininfo -root -tree | grep -c elsewhere) windows so named"
   xdotool windowactivate --sync "$main" || true
   until_true 50 active "$main" || fail "the main window could not be activated again"
   xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
