@@ -321,14 +321,15 @@ run_x11() {
   xmessage -title elsewhere -geometry +0+0 -timeout 300 elsewhere >"$work/xmessage.log" 2>&1 &
   others+=($!)
   # A loaded machine (the other tests run beside this one) may take a while.
-  # It is looked for by its title too, should the window manager list it late.
+  # Should the log of windows miss it, it is looked for by its title, once
+  # the window manager lists it (and so has given it the focus it takes).
   local other
-  other_window() {
-    other=$(awk -F'|' '$3 == "elsewhere" {print $1}' "$log")
-    [[ -n $other ]] || other=$(xdotool search --onlyvisible --name '^elsewhere$' 2>/dev/null | head -1)
-    [[ -n $other ]]
+  listed_other() {
+    other=$(xdotool search --onlyvisible --name '^elsewhere$' 2>/dev/null | head -1)
+    [[ -n $other ]] && xprop -root _NET_CLIENT_LIST | grep -qw "$(printf '0x%x' "$other")"
   }
-  until_true 300 other_window ||
+  until_true 200 eval 'other=$(awk -F"|" "\$3 == \"elsewhere\" {print \$1}" "$log"); [[ -n $other ]]' ||
+    until_true 100 listed_other ||
     fail "the other program did not come up: $(cat "$work/xmessage.log"); $(xwininfo -root -tree | grep -c elsewhere) windows so named"
   xdotool windowactivate --sync "$main" || true
   until_true 50 active "$main" || fail "the main window could not be activated again"
