@@ -331,13 +331,16 @@ run_x11() {
   until_true 200 eval 'other=$(awk -F"|" "\$3 == \"elsewhere\" {print \$1}" "$log"); [[ -n $other ]]' ||
     until_true 100 listed_other ||
     fail "the other program did not come up: $(cat "$work/xmessage.log"); $(xwininfo -root -tree | grep -c elsewhere) windows so named"
+  # Whatever focus the window manager gives a new window, it has given
+  # before the main window is asked for again (a loaded machine is slow).
+  until_true 20 active "$other" || true
   xdotool windowactivate --sync "$main" || true
   until_true 50 active "$main" || fail "the main window could not be activated again"
   xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
   xdotool type --delay 1 "$input"
   before=$(window_id dlgWorking)
   xdotool key Tab Tab Tab space
-  until_true 100 appeared dlgWorking "$before" || fail "stArt opened no status dialog"
+  until_true 300 appeared dlgWorking "$before" || fail "stArt opened no status dialog"
   working=$(window_id dlgWorking)
   xdotool windowactivate --sync "$other" || true
   until_true 50 active "$other" || fail "the other program could not be activated"
