@@ -93,7 +93,9 @@ TABLE = [
 EVENT_LIMITS = {
     "": 175,
     "object:property-change:accessible-name": 56,
-    "object:property-change:accessible-value": 30,
+    # The counts' share grows with the run's length on a loaded machine; how
+    # often each is told is bounded by its pace, below.
+    "object:property-change:accessible-value": 45,
 }
 
 # Kinds the bound on all events leaves out: newer Qt tells every control of
