@@ -207,11 +207,6 @@ def check_window(window, accessible):
     return ok
 
 
-def qt_version():
-    """The Qt the program was built with, as the build says it."""
-    return tuple(int(part) for part in os.environ.get("QUARVEL_QT_VERSION", "0").split(".")[:2])
-
-
 def role_of(accessible):
     """An accessible's role by name; newer AT-SPI names a push button
     "button"."""
@@ -266,6 +261,20 @@ def press(accessible):
 
 def key(*keys):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def keycode(keysym):
+    """The key a keyboard sends a keysym by, unshifted.
+
+    Named by its keysym, xdotool may press the key at another level, with the
+    modifiers that reach it: on newer keymaps (xkb-data 2.48 lists F10 at six
+    levels) "shift+F10" becomes Shift+Alt+F10, which is no Shift+F10."""
+    table = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True, text=True).stdout
+    for line in table.splitlines():
+        code, _, syms = line.partition("=")
+        if syms.split()[:1] == [keysym]:
+            return code.split()[1]
+    raise SystemExit("accessibility: no key sends %s" % keysym)
 
 
 def open_menu(how):
@@ -402,14 +411,9 @@ def run_checks(program, long_input):
     subprocess.run(["xdotool", "mousemove", "5", "5"], check=True)
     check(wait_for(lambda: sites.getState().contains(pyatspi.STATE_FOCUSED), 10), "a click on the list focuses it")
     by_menu_key = open_menu("Menu")
-    by_shift_f10 = open_menu("shift+F10")
+    by_shift_f10 = open_menu("shift+" + keycode("F10"))
     check(by_menu_key[0] == MENU, "the Menu key opens the list's menu (%s)" % (by_menu_key,))
-    if by_shift_f10 == (None, None) and qt_version() >= (6, 11):
-        # Not mended: under Qt 6.11 on X, Shift+F10 from the X server opens
-        # no menu (the key given to the widget still does, test_results).
-        print("KNOWN FAILURE: Shift+F10 opens no menu under Qt %s" % ".".join(map(str, qt_version())))
-    else:
-        check(by_shift_f10 == by_menu_key, "Shift+F10 opens the same menu at the same place (%s)" % (by_shift_f10,))
+    check(by_shift_f10 == by_menu_key, "Shift+F10 opens the same menu at the same place (%s)" % (by_shift_f10,))
 
     count_events(program, main, sites)
 
