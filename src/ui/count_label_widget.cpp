@@ -10,6 +10,7 @@
 #include "accessible.h"
 #include "paint_at_once.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -19,19 +20,13 @@ namespace {
 
 bool drawnStraightAway = true;
 
-// Enough for every place of every length of count several times over; a
-// font whose digits differ in width may need more, and starts again.
+// Every place of every length of count, several times over; a font whose
+// digits differ in width may need more, and starts again.
 constexpr qsizetype MostInks = 4096;
 
 bool plainDigits(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // x times a / 255, rounded, for the four bytes of a pixel at once: how the
@@ -41,22 +36,20 @@ inline uint weigh(uint x, uint a)
     uint t = (x & 0xff00ff) * a;
     t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
     x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return x | t;
+    return ((x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00) | t;
 }
 
-// Where two rectangles overlap (empty if they don't), worked out here: it
-// is asked several times per count.
+// Where two rectangles overlap (empty if they don't), worked out inline:
+// it is asked several times per count.
 inline QRect overlap(const QRect &a, const QRect &b)
 {
     return QRect(QPoint(qMax(a.left(), b.left()), qMax(a.top(), b.top())),
                  QPoint(qMin(a.right(), b.right()), qMin(a.bottom(), b.bottom())));
 }
 
-// The pictures whose pixels the ink is blended into as the engine blends it.
-bool inkable(const QImage &image)
+QRectF inDevicePixels(const QRect &area, qreal ratio)
 {
-    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio);
 }
 
 } // namespace
@@ -72,15 +65,15 @@ void CountLabelWidget::setCaption(const QString &text)
     const QString before = this->text();
     if (text == before)
         return;
-    // With updates off, setText stores the caption and asks for nothing;
-    // the changed digits are painted below, at once.
+    // With updates off, setText asks for no paint: the changed digits are painted below, at once.
     setAttribute(Qt::WA_UpdatesDisabled);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     if (backdrop_.isNull() && isVisible())
         keepBackdrop();
-    const QRect area = changedArea(before, text);
-    if (drawnStraightAway && inkFits_ == Fit::Exact && drawnAsDigits())
+    const bool digits = asDigits();
+    const QRect area = changedArea(before, text, digits);
+    if (drawnStraightAway && fit_ == Fit::Exact && digits)
         paintAtOnce(this, area, [this](QImage &window, QPoint origin, const QRect &part) {
             return drawInk(window, origin, part);
         });
@@ -94,7 +87,39 @@ void CountLabelWidget::setDrawnStraightAway(bool straight)
     drawnStraightAway = straight;
 }
 
-qreal CountLabelWidget::captionWidth(const QString &caption, qsizetype from) const
+// Whether the caption is drawn as digits: anything else, or a look the
+// digits can't stand in for (disabled, an indent, a frame), is the plain
+// label's. The digits' glyphs are looked up once per font.
+bool CountLabelWidget::asDigits()
+{
+    if (!plainDigits(text()) || !isEnabled() || indent() > 0 || margin() != 0 || frameWidth() != 0
+        || !(alignment() & Qt::AlignTop))
+        return false;
+    if (!digitsKnown_) {
+        digitsKnown_ = true;
+        QTextLayout layout(QStringLiteral("0123456789"), font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        digits_ = runs.size() == 1 && runs.front().glyphIndexes().size() == 10 ? runs.front() : QGlyphRun();
+        const QList<QPointF> at = digits_.positions();
+        for (int i = 0; i < 10 && !digits_.isEmpty(); ++i)
+            advance_[i] = (i < 9 ? at[i + 1].x() : line.naturalTextWidth()) - at[i].x();
+        ascent_ = line.ascent();
+        slack_ = 2 + QFontMetrics(font()).averageCharWidth() / 2;   // ink past the advance, antialiasing
+    }
+    return !digits_.isEmpty();
+}
+
+QRect CountLabelWidget::room()
+{
+    if (room_.isEmpty())
+        room_ = contentsRect();
+    return room_;
+}
+
+qreal CountLabelWidget::widthOf(const QString &caption, qsizetype from) const
 {
     qreal width = 0;
     for (qsizetype i = from; i < caption.size(); ++i)
@@ -103,60 +128,52 @@ qreal CountLabelWidget::captionWidth(const QString &caption, qsizetype from) con
 }
 
 // Where the first digit stands, as the label aligns its caption.
-qreal CountLabelWidget::captionLeft(const QString &caption)
+qreal CountLabelWidget::leftOf(const QString &caption)
 {
-    const QRect room = this->room();
+    const qreal width = widthOf(caption);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    const qreal width = captionWidth(caption);
+    const QRect room = this->room();
     if (align & Qt::AlignRight)
         return room.left() + room.width() - width;
-    if (align & Qt::AlignHCenter)
-        return room.left() + (room.width() - width) / 2;
-    return room.left();
+    return room.left() + (align & Qt::AlignHCenter ? (room.width() - width) / 2 : 0);
 }
 
-// The contents rectangle, asked for at every count and dearer than the
-// digits' arithmetic: kept until the label's size or margins change.
-QRect CountLabelWidget::room()
+// Each digit whose ink may reach into the area (mostly the last one), and
+// where it stands.
+template <class Visit>
+void CountLabelWidget::forEachDigitIn(const QRect &area, const QString &caption, Visit visit)
 {
-    if (!roomKnown_) {
-        room_ = contentsRect();
-        roomKnown_ = true;
+    qreal x = leftOf(caption);
+    for (QChar c : caption) {
+        const int digit = c.unicode() - u'0';
+        if (x + advance_[digit] + slack_ > area.left() && x - slack_ < area.right() + 1)
+            visit(digit, x);
+        x += advance_[digit];
     }
-    return room_;
 }
 
-// A count that rises mostly changes its last digit: with the digits right
-// aligned and as long as before, only the digits from the first that differs
-// to the end need painting.
-QRect CountLabelWidget::changedArea(const QString &before, const QString &after)
+// A count that rises mostly changes its last digit: right aligned and as
+// long as before, only the digits from the first that differs need painting,
+// as far as their ink reaches, before and after.
+QRect CountLabelWidget::changedArea(const QString &before, const QString &after, bool digits)
 {
     const QRect all = rect();
-    if (backdrop_.isNull() || before.size() != after.size() || !plainDigits(before) || !plainDigits(after)
-        || !(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignRight) || !lookUpDigits())
+    if (backdrop_.isNull() || !digits || before.size() != after.size() || !plainDigits(before)
+        || !(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignRight))
         return all;
-    qsizetype first = 0;
-    while (before[first] == after[first])
-        ++first;
+    const qsizetype first = std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin();
+    const qreal ratio = backdrop_.devicePixelRatio();
     int left = all.width();
-    if (inkFits_ == Fit::Exact) {
-        // Exactly as far as those digits' ink reaches, before and after.
-        const qreal ratio = backdrop_.devicePixelRatio();
-        for (const QString *caption : {&before, &after}) {
-            qreal x = room().right() + 1 - captionWidth(*caption, first);
-            for (qsizetype i = first; i < caption->size(); ++i) {
-                const int digit = caption->at(i).unicode() - u'0';
-                const QRect box = inkAt(digit, x).box;
-                left = qMin(left, box.isEmpty() ? int(x) : int(std::floor(box.left() / ratio)));
-                x += advance_[digit];
-            }
+    for (const QString *caption : {&before, &after}) {
+        qreal x = room().right() + 1 - widthOf(*caption, first);
+        for (qsizetype i = first; i < caption->size(); ++i) {
+            const int digit = caption->at(i).unicode() - u'0';
+            const QRect box = inkAt(digit, x).box;
+            left = qMin(left, box.isEmpty() ? int(x) : int(std::floor(box.left() / ratio)));
+            x += advance_[digit];
         }
-    } else {
-        // The old and new tails are the same width only with equal advances.
-        const qreal tail = qMax(captionWidth(before, first), captionWidth(after, first));
-        left = int(room().right() + 1 - tail) - slack_;
     }
-    left = qBound(0, left, all.width());
+    left = qBound(0, fit_ == Fit::Exact ? left : left - 1, all.width());   // a pixel more for coloured fringes
     return QRect(left, 0, all.width() - left, all.height());
 }
 
@@ -171,123 +188,49 @@ void CountLabelWidget::keepBackdrop()
     QList<QWidget *> under;
     for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
         under.prepend(w);
-    for (QWidget *w : under) {
-        const QRect here(mapTo(w, QPoint()), size());
-        w->render(&image, QPoint(), QRegion(here),
+    for (QWidget *w : under)
+        w->render(&image, QPoint(), QRegion(QRect(mapTo(w, QPoint()), size())),
                   w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-    }
     backdrop_ = image;
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// A new look: what lies under the label, its colour, font, size or margins
-// may differ, and with them the ink.
-void CountLabelWidget::forgetBackdrop()
-{
-    roomKnown_ = false;
-    inks_.clear();
-    inkFits_ = Fit::Unknown;
-    if (backdrop_.isNull())
-        return;
-    backdrop_ = QImage();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    update();
-}
-
-bool CountLabelWidget::lookUpDigits()
-{
-    if (!digitsKnown_) {
-        digitsKnown_ = true;
-        QTextLayout layout(QStringLiteral("0123456789"), font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        digits_ = QGlyphRun();
-        if (runs.size() == 1 && runs.front().glyphIndexes().size() == 10) {
-            digits_ = runs.front();
-            const QList<QPointF> at = digits_.positions();
-            for (int i = 0; i < 10; ++i)
-                advance_[i] = (i < 9 ? at[i + 1].x() : line.naturalTextWidth()) - at[i].x();
-            ascent_ = line.ascent();
-            slack_ = 2 + QFontMetrics(font()).averageCharWidth() / 2;   // ink past the advance, antialiasing
-        }
-    }
-    return !digits_.isEmpty();
-}
-
-bool CountLabelWidget::drawnAsDigits()
-{
-    // Anything but plain digits, or what the digits can't stand in for
-    // (a disabled look, an indent, a frame), is drawn by the plain label.
-    return plainDigits(text()) && isEnabled() && indent() <= 0 && margin() == 0 && frameWidth() == 0
-        && (alignment() & Qt::AlignTop) && lookUpDigits();
-}
-
 void CountLabelWidget::paintEvent(QPaintEvent *event)
 {
-    if (drawnAsDigits()) {
-        QPainter painter(this);
-        draw(painter, event->rect());
-        if (inkFits_ == Fit::Unknown && event->region().rectCount() == 1)
-            checkInk(painter, event->rect());
+    const QRect area = event->rect();
+    QPainter painter(this);
+    if (!backdrop_.isNull())
+        painter.drawImage(area, backdrop_, inDevicePixels(area, backdrop_.devicePixelRatio()));
+    if (!asDigits()) {
+        painter.end();
+        QLabel::paintEvent(event);
         return;
     }
-    if (!backdrop_.isNull()) {
-        QPainter painter(this);
-        const QRect area = event->rect();
-        const qreal ratio = backdrop_.devicePixelRatio();
-        painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-    QLabel::paintEvent(event);
-}
-
-// Each digit whose ink may reach into the area (mostly the last one), and
-// where it stands, from the first digit at left.
-template <class Visit>
-void CountLabelWidget::forEachDigitIn(const QRect &area, const QString &caption, qreal left, Visit visit)
-{
-    qreal x = left;
-    for (QChar c : caption) {
-        const int digit = c.unicode() - u'0';
-        if (x + advance_[digit] + slack_ > area.left() && x - slack_ < area.right() + 1)
-            visit(digit, x);
-        x += advance_[digit];
-    }
-}
-
-// What lies under the label, then the digits as one glyph run, placed as
-// the label aligns its caption.
-void CountLabelWidget::draw(QPainter &painter, const QRect &area)
-{
-    if (!backdrop_.isNull()) {
-        const qreal ratio = backdrop_.devicePixelRatio();
-        painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
+    // The digits the area needs, as one glyph run placed from the first digit.
     const QString caption = text();
-    const qreal left = captionLeft(caption);
-    const QList<quint32> &known = digits_.glyphIndexes();
-    glyphs_.clear();
-    positions_.clear();
-    forEachDigitIn(area, caption, left, [&](int digit, qreal x) {
-        glyphs_.append(known[digit]);
-        positions_.append(QPointF(x - left, 0));
+    const qreal left = leftOf(caption);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    forEachDigitIn(area, caption, [&](int digit, qreal x) {
+        glyphs.append(digits_.glyphIndexes()[digit]);
+        positions.append(QPointF(x - left, 0));
     });
     QGlyphRun run = digits_;
-    run.setGlyphIndexes(glyphs_);
-    run.setPositions(positions_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
     painter.setPen(QPen(palette().brush(foregroundRole()), 1));
     painter.drawGlyphRun(QPointF(left, room().top() + ascent_), run);
+    if (fit_ == Fit::Unknown && event->region().rectCount() == 1)
+        checkInk(painter, area);
 }
 
-// The digit alone at x, drawn white on black as draw() places it: where the
-// engine blends a colour by a pixel's coverage, each channel of white on
-// black comes out as that coverage.
+// The digit alone at x, drawn white on black as paintEvent places it: where
+// the engine blends a colour by a pixel's coverage, white on black comes out
+// as that coverage in each channel.
 const CountLabelWidget::Ink &CountLabelWidget::inkAt(int digit, qreal x)
 {
     const qreal ratio = backdrop_.devicePixelRatio();
-    // Places are sums of advances, in 64ths of a pixel: exact as keys.
-    const qint64 key = qRound64(x * ratio * 256) * 10 + digit;
+    const qint64 key = qRound64(x * ratio * 256) * 10 + digit;   // places are sums of advances: exact
     if (const auto found = inks_.constFind(key); found != inks_.cend())
         return *found;
     if (inks_.size() >= MostInks)
@@ -302,47 +245,44 @@ const CountLabelWidget::Ink &CountLabelWidget::inkAt(int digit, qreal x)
     run.setPositions({QPointF()});
     painter.drawGlyphRun(QPointF(x, room().top() + ascent_), run);
     painter.end();
-    int left = alone.width(), right = -1, top = alone.height(), bottom = -1;
+    QRect box;
     for (int y = 0; y < alone.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(alone.constScanLine(y));
         for (int i = 0; i < alone.width(); ++i) {
-            if (!qRed(line[i]))
-                continue;
-            if (line[i] != qRgb(qRed(line[i]), qRed(line[i]), qRed(line[i])))
-                inkFits_ = Fit::Differs;   // coloured subpixel ink: not one coverage per pixel
-            left = qMin(left, i), right = qMax(right, i), top = qMin(top, y), bottom = qMax(bottom, y);
+            const QRgb pixel = alone.pixel(i, y) & RGB_MASK;
+            if (pixel && (qGreen(pixel) != qRed(pixel) || qBlue(pixel) != qRed(pixel)))
+                fit_ = Fit::Differs;   // coloured subpixels: not one coverage per pixel
+            if (pixel)
+                box |= QRect(i, y, 1, 1);
         }
     }
-    Ink ink{QRect(QPoint(left, top), QPoint(right, bottom)), {}};
-    ink.coverage.resize(ink.box.isEmpty() ? 0 : ink.box.width() * ink.box.height());
-    for (int y = ink.box.top(); y <= ink.box.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(alone.constScanLine(y));
-        for (int i = ink.box.left(); i <= ink.box.right(); ++i)
-            ink.coverage[(y - top) * ink.box.width() + i - left] = char(qRed(line[i]));
+    Ink ink{box, QByteArray(box.width() * box.height(), 0)};
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int i = box.left(); i <= box.right(); ++i)
+            ink.coverage[(y - box.top()) * box.width() + i - box.left()] = char(qRed(alone.pixel(i, y)));
     }
     return *inks_.insert(key, ink);
 }
 
-// The area (the label's coordinates) into the window's picture, its
+// The area (the label's coordinates) into the window's picture, the label's
 // top left corner at origin there: the backdrop, then each digit's ink laid
 // over it as the engine lays a glyph's, one digit after another.
 bool CountLabelWidget::drawInk(QImage &window, QPoint origin, const QRect &area)
 {
     const qreal ratio = backdrop_.devicePixelRatio();
     const int whole = int(ratio);
-    if (!inkable(window) || window.devicePixelRatio() != ratio || whole != ratio || backdrop_.isNull())
+    const QImage::Format format = window.format();
+    const bool inkable = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if (!inkable || window.devicePixelRatio() != ratio || whole != ratio || backdrop_.isNull())
         return false;
     const QRect part = overlap(overlap(QRect(area.topLeft() * whole, area.size() * whole), backdrop_.rect()),
                                QRect(-origin, window.size()));
-    uchar *const bits = window.bits();
-    const qsizetype stride = window.bytesPerLine();
+    uchar *const bits = window.bits();   // once: each scanLine() would ask whether to detach
+    const qsizetype stride = window.bytesPerLine(), underStride = backdrop_.bytesPerLine();
     const auto pixels = [&](int y) { return reinterpret_cast<uint *>(bits + (origin.y() + y) * stride) + origin.x(); };
     const uchar *const under = backdrop_.constBits();
-    const qsizetype underStride = backdrop_.bytesPerLine();
     for (int y = part.top(); y <= part.bottom(); ++y)
         std::memcpy(pixels(y) + part.left(), under + y * underStride + part.left() * 4, size_t(part.width()) * 4);
-    const QString caption = text();
-    forEachDigitIn(area, caption, captionLeft(caption), [&](int digit, qreal x) {
+    forEachDigitIn(area, text(), [&](int digit, qreal x) {
         const Ink &ink = inkAt(digit, x);
         const QRect here = overlap(ink.box, part);
         for (int y = here.top(); y <= here.bottom(); ++y) {
@@ -362,30 +302,23 @@ bool CountLabelWidget::drawInk(QImage &window, QPoint origin, const QRect &area)
 // area: drawn from the ink into a copy of those pixels, and compared.
 void CountLabelWidget::checkInk(QPainter &painter, const QRect &area)
 {
-    const QPaintEngine *engine = painter.paintEngine();
-    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QTransform t = painter.deviceTransform();
-    const QBrush brush = palette().brush(foregroundRole());
     if (!device || device->devType() != QInternal::Image || t.type() > QTransform::TxScale || t.m11() != t.m22()
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || backdrop_.isNull())
         return;   // painted elsewhere: the next paint tells
-    if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) {
-        inkFits_ = Fit::Differs;
-        return;
-    }
-    const uint colour = brush.color().rgba();
+    const QBrush brush = palette().brush(foregroundRole());
     for (uint a = 0; a < 256; ++a)
-        inked_[a] = weigh(colour, a);
+        inked_[a] = weigh(brush.color().rgba(), a);
     const auto &image = *static_cast<const QImage *>(device);
     const QPoint origin(int(t.dx()), int(t.dy()));
-    const qreal ratio = t.m11();
-    const QRect painted = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect()
-                              .translated(origin) & image.rect();
+    const QRect painted = inDevicePixels(area, t.m11()).toAlignedRect().translated(origin) & image.rect();
     QImage inked = image.copy(painted);
     inked.setDevicePixelRatio(image.devicePixelRatio());
-    inkFits_ = Fit::Exact;   // unless the ink itself says otherwise (inkAt)
-    if (!drawInk(inked, origin - painted.topLeft(), area) || inked != image.copy(painted))
-        inkFits_ = Fit::Differs;
+    const bool plainColour = brush.style() == Qt::SolidPattern && brush.isOpaque();
+    fit_ = Fit::Exact;   // unless the ink itself says otherwise (inkAt)
+    if (!plainColour || !drawInk(inked, origin - painted.topLeft(), area) || inked != image.copy(painted))
+        fit_ = Fit::Differs;
 }
 
 bool CountLabelWidget::event(QEvent *event)
@@ -401,7 +334,15 @@ bool CountLabelWidget::event(QEvent *event)
     case QEvent::Resize:
     case QEvent::ContentsRectChange:
     case QEvent::Move:
-        forgetBackdrop();   // what lies under it, or how it looks, may differ
+        // What lies under it, or how it looks, may differ, and with them the ink.
+        room_ = QRect();
+        inks_.clear();
+        fit_ = Fit::Unknown;
+        if (!backdrop_.isNull()) {
+            backdrop_ = QImage();
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            update();
+        }
         break;
     default:
         break;
