@@ -134,7 +134,8 @@ void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
     QWidget *top = control->window();
     QBackingStore *store = top->backingStore();
     const QWindow *handle = top->windowHandle();
-    const QRect spot = QRect(control->mapTo(top, area.topLeft()), area.size()) & top->rect();
+    const QPoint at = control->mapTo(top, QPoint());
+    const QRect spot = QRect(at + area.topLeft(), area.size()) & top->rect();
     // A window that may not be drawn now (updates off) is painted whole
     // when it may again.
     if (!store || !handle || !handle->isExposed() || !top->updatesEnabled() || !control->isVisible()
@@ -150,7 +151,7 @@ void paintAtOnce(QWidget *control, const QRect &area, const Drawing &drawing)
     const bool opaque = control->testAttribute(Qt::WA_OpaquePaintEvent);
     QPaintDevice *device = store->paintDevice();
     if (opaque && drawing && device->devType() == QInternal::Image
-        && drawing(*static_cast<QImage *>(device), control->mapTo(top, QPoint()) * device->devicePixelRatio(), area)) {
+        && drawing(*static_cast<QImage *>(device), at * device->devicePixelRatio(), area)) {
         // written straight into the picture
     } else if (opaque)
         control->render(store->paintDevice(), spot.topLeft(), QRegion(area), QWidget::RenderFlags());
