@@ -377,6 +377,14 @@ wayland_limits() {
     match($0, /xdg_toplevel[@#][0-9]+\.set_max_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/); max[a[2]] = a[4] " " a[5] }
     END { for (t in first) done(t); for (i = 1; i <= n; ++i) { split(was[i], p, "="); if (p[1] == w) print p[2] } }' "$work/wayland.log" | tail -1
 }
+# Whether a window known by its first minimum width is open on Wayland now.
+wayland_open() {
+  awk -v w="$1" '
+    match($0, /xdg_toplevel[@#][0-9]+\.destroy\(/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(]+/); delete first[a[2]] }
+    match($0, /xdg_toplevel[@#][0-9]+\.set_min_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/)
+      if (!(a[2] in first)) first[a[2]] = a[4] }
+    END { for (t in first) if (first[t] == w) open = 1; exit !open }' "$work/wayland.log"
+}
 alive() { kill -0 "$app" 2>/dev/null; }
 
 run_weston() {
@@ -421,7 +429,10 @@ run_weston() {
   # The run goes on to the end: the progress dialog comes and goes.
   local filter_width=$(( (4905 + 7) / 15 ))
   until_true 900 eval '[[ -n $(wayland_limits $filter_width) ]]' || fail "the run did not reach the progress dialog"
-  sleep 2
+  # And to its end, which a loaded machine may take a while to reach: the
+  # keys below are for the main window.
+  until_true 300 eval '! wayland_open $filter_width' || fail "the progress dialog did not close"
+  sleep 1
   alive || fail "the program ended during the run"
 
   # Every pointer shown is a still picture: the toolkit's Wayland client
