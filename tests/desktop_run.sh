@@ -333,14 +333,22 @@ run_x11() {
     fail "the other program did not come up: $(cat "$work/xmessage.log"); $(xwininfo -root -tree | grep -c elsewhere) windows so named"
   # Whatever focus the window manager gives a new window, it has given
   # before the main window is asked for again (a loaded machine is slow).
-  until_true 20 active "$other" || true
-  xdotool windowactivate --sync "$main" || true
-  until_true 50 active "$main" || fail "the main window could not be activated again"
+  until_true 50 active "$other" || true
+  activate_main() {
+    xdotool windowactivate --sync "$main" || true
+    until_true 50 active "$main" || fail "the main window could not be activated again"
+  }
+  activate_main
+  # A focus the window manager gives the other program late would take the
+  # keys: the main window must still be active a moment later.
+  sleep 0.5
+  active "$main" || activate_main
   xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
   xdotool type --delay 1 "$input"
   before=$(window_id dlgWorking)
   xdotool key Tab Tab Tab space
-  until_true 300 appeared dlgWorking "$before" || fail "stArt opened no status dialog"
+  until_true 300 appeared dlgWorking "$before" ||
+    fail "stArt opened no status dialog ($(active_id) is active; the main window is $(printf '0x%x' "$main"))"
   working=$(window_id dlgWorking)
   xdotool windowactivate --sync "$other" || true
   until_true 50 active "$other" || fail "the other program could not be activated"
@@ -385,6 +393,13 @@ wayland_open() {
       if (!(a[2] in first)) first[a[2]] = a[4] }
     END { for (t in first) if (first[t] == w) open = 1; exit !open }' "$work/wayland.log"
 }
+# Whether one of the program's windows has the keyboard on Wayland: the
+# last keyboard focus event it was sent is an enter.
+wayland_keyboard() {
+  awk 'match($0, /wl_keyboard[@#][0-9]+\.(enter|leave)\(/) { last = substr($0, RSTART, RLENGTH) }
+    END { exit last !~ /enter/ }' "$work/wayland.log"
+}
+wayland_keys() { grep -c 'wl_keyboard[@#][0-9]*\.key(' "$work/wayland.log"; }
 alive() { kill -0 "$app" 2>/dev/null; }
 
 run_weston() {
@@ -461,9 +476,13 @@ run_weston() {
     [[ ${limits%|*} == "${limits#*|}" ]] || fail "$name is not of a fixed size (minimum|maximum: $limits)"
   done
 
-  # clOSe, from the keyboard, ends the program at once.
+  # clOSe, from the keyboard, ends the program at once, once the compositor
+  # has given the keyboard back to the main window after the run.
+  until_true 300 wayland_keyboard || fail "the keyboard did not come back to the main window after the run"
+  local keys
+  keys=$(wayland_keys)
   xdotool key shift+Tab space
-  until_true 50 eval '! alive' || fail "clOSe did not end the program"
+  until_true 50 eval '! alive' || fail "clOSe did not end the program ($(( $(wayland_keys) - keys )) key events reached it)"
   wait "$app" || fail "the program ended with status $?"
   app=
   stop_desktop
