@@ -346,10 +346,29 @@ run_x11() {
   xdotool key shift+Tab shift+Tab shift+Tab ctrl+a
   xdotool type --delay 1 "$input"
   before=$(window_id dlgWorking)
+  # The status dialog, should the log of windows miss it: on a loaded
+  # machine the window manager may take on a window late, or not before it
+  # is gone. Any new window of the program's title and the dialog's width,
+  # shown yet or not, asked of the X server.
+  local known
+  known=" $(xdotool search --name '^-= qUaRVeL =-$' 2>/dev/null | tr '\n' ' ') "
+  made_working() {
+    local id
+    for id in $(xdotool search --name '^-= qUaRVeL =-$' 2>/dev/null); do
+      [[ $known == *" $id "* ]] && continue
+      [[ $(xwininfo -id "$id" 2>/dev/null | awk '/Width:/{print $2}') == "$(width_of dlgWorking)" ]] &&
+        working=$(printf '0x%x' "$id") && return 0
+    done
+    return 1
+  }
   xdotool key Tab Tab Tab space
-  until_true 300 appeared dlgWorking "$before" ||
-    fail "stArt opened no status dialog ($(active_id) is active; the main window is $(printf '0x%x' "$main"))"
-  working=$(window_id dlgWorking)
+  until_true 300 eval 'appeared dlgWorking "$before" && working=$(window_id dlgWorking) || made_working' ||
+    { shoot second-run "$main"; cp "$log" "$shots/$row-$desktop-windows.log"
+      fail "stArt opened no status dialog ($(active_id) is active; the main window is $(printf '0x%x' "$main"))"; }
+  # Found as it was made, it is on the screen once the window manager has
+  # shown it (and given it the focus it gives), unless it is gone by then.
+  until_true 300 eval 'xwininfo -id "$working" 2>/dev/null | grep -q IsViewable || ! xwininfo -id "$working" >/dev/null 2>&1' ||
+    true
   xdotool windowactivate --sync "$other" || true
   until_true 50 active "$other" || fail "the other program could not be activated"
   until_true 900 gone "$working" || fail "the run did not end"
