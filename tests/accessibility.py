@@ -202,9 +202,21 @@ def check_window(window, accessible):
         to = sorted(paths.get(t.path, t.name) for t in relation_targets(child, pyatspi.RELATION_LABEL_FOR))
         ok &= check(to == sorted(label_for[control]), "%s labels %s (%s)" % (what, sorted(label_for[control]), to))
         if any(name.startswith(count) for count in COUNTS):
-            ok &= check(count_value(child) == child.name.rsplit(" ", 1)[-1],
-                        "%s has the number its name says as its value (%s)" % (what, count_value(child)))
+            spoken, value = spoken_count(child)
+            ok &= check(value == spoken.rsplit(" ", 1)[-1],
+                        "%s has the number its name says as its value (%s, %r)" % (what, value, spoken))
     return ok
+
+
+def spoken_count(count):
+    """A count's name and value, read as one: a count told between the two
+    reads (a run goes on meanwhile) has both new, so the pair is read again."""
+    for _ in range(20):
+        name = count.name
+        value = count_value(count)
+        if count.name == name:
+            break
+    return name, value
 
 
 def role_of(accessible):

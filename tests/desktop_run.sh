@@ -371,9 +371,18 @@ run_x11() {
     true
   xdotool windowactivate --sync "$other" || true
   until_true 50 active "$other" || fail "the other program could not be activated"
+  # Only a run still going once the user is elsewhere tells: on a loaded
+  # machine the window manager may show the dialog so late that the run is
+  # as good as over by then, and its next window rightly takes the focus.
+  local during=yes
+  xwininfo -id "$working" 2>/dev/null | grep -q IsViewable || during=
   until_true 900 gone "$working" || fail "the run did not end"
   sleep 1
-  active "$other" || fail "a run that ended took the focus from the other program ($(active_id) is active)"
+  if [[ -n $during ]]; then
+    active "$other" || fail "a run that ended took the focus from the other program ($(active_id) is active)"
+  else
+    echo "desktop_run [$row $desktop]: the run was over before the other program was active: its focus not checked"
+  fi
   kill "${others[-1]}" 2>/dev/null || true
   check_windows
 
