@@ -399,28 +399,25 @@ run_x11() {
 # ---- Wayland: Weston, drawn into a window of an X server so that xdotool
 # can give it keys, with no XWayland.
 
-# The last size a window of that client width (pixels) asked for as its
-# minimum and maximum: "min max|min max", or nothing. A window is known by
-# the width it first asked for: newer toolkits then ask again with their
-# own decorations' room added. A toplevel's number may be used again once
-# it is destroyed.
-wayland_limits() {
-  awk -v w="$1" '
-    function done(t) { if (t in first) { was[++n] = first[t] "=" min[t] "|" max[t]; delete first[t] } }
-    match($0, /xdg_toplevel[@#][0-9]+\.destroy\(/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(]+/); done(a[2]) }
+# Every toplevel the program made on Wayland, in order, one a line: the
+# width it first asked for as its minimum (a window is known by it: newer
+# toolkits then ask again with their own decorations' room added), the last
+# minimum and maximum size it asked for, and whether it is still open. A
+# toplevel's number may be used again once it is destroyed.
+wayland_windows() {
+  awk '
+    function done(t, open) { if (t in first) { print first[t] "|" min[t] "|" max[t] "|" open; delete first[t]; delete min[t]; delete max[t] } }
+    match($0, /xdg_toplevel[@#][0-9]+\.destroy\(/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(]+/); done(a[2], "closed") }
     match($0, /xdg_toplevel[@#][0-9]+\.set_min_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/)
       if (!(a[2] in first)) first[a[2]] = a[4]; min[a[2]] = a[4] " " a[5] }
     match($0, /xdg_toplevel[@#][0-9]+\.set_max_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/); max[a[2]] = a[4] " " a[5] }
-    END { for (t in first) done(t); for (i = 1; i <= n; ++i) { split(was[i], p, "="); if (p[1] == w) print p[2] } }' "$work/wayland.log" | tail -1
+    END { for (t in first) done(t, "open") }' "$work/wayland.log"
 }
-# Whether a window known by its first minimum width is open on Wayland now.
-wayland_open() {
-  awk -v w="$1" '
-    match($0, /xdg_toplevel[@#][0-9]+\.destroy\(/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(]+/); delete first[a[2]] }
-    match($0, /xdg_toplevel[@#][0-9]+\.set_min_size\([0-9]+, [0-9]+\)/) { s = substr($0, RSTART, RLENGTH); split(s, a, /[@#.(, )]+/)
-      if (!(a[2] in first)) first[a[2]] = a[4] }
-    END { for (t in first) if (first[t] == w) open = 1; exit !open }' "$work/wayland.log"
-}
+# The last size a window of that first width (pixels) asked for as its
+# minimum and maximum: "min max|min max", or nothing.
+wayland_limits() { wayland_windows | awk -F'|' -v w="$1" '$1 == w {print $2 "|" $3}' | tail -1; }
+# Whether a window of that first width is open on Wayland now.
+wayland_open() { wayland_windows | grep -q "^$1|.*|open$"; }
 # Whether one of the program's windows has the keyboard on Wayland: the
 # last keyboard focus event it was sent is an enter.
 wayland_keyboard() {

@@ -249,10 +249,11 @@ const CountLabelWidget::Ink &CountLabelWidget::inkAt(int digit, qreal x)
     for (int y = 0; y < alone.height(); ++y) {
         for (int i = 0; i < alone.width(); ++i) {
             const QRgb pixel = alone.pixel(i, y) & RGB_MASK;
-            if (pixel && (qGreen(pixel) != qRed(pixel) || qBlue(pixel) != qRed(pixel)))
+            if (!pixel)
+                continue;
+            if (qGreen(pixel) != qRed(pixel) || qBlue(pixel) != qRed(pixel))
                 fit_ = Fit::Differs;   // coloured subpixels: not one coverage per pixel
-            if (pixel)
-                box |= QRect(i, y, 1, 1);
+            box |= QRect(i, y, 1, 1);
         }
     }
     Ink ink{box, QByteArray(box.width() * box.height(), 0)};
@@ -308,16 +309,20 @@ void CountLabelWidget::checkInk(QPainter &painter, const QRect &area)
         || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || backdrop_.isNull())
         return;   // painted elsewhere: the next paint tells
     const QBrush brush = palette().brush(foregroundRole());
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque()) {
+        fit_ = Fit::Differs;   // the ink is laid in one plain colour
+        return;
+    }
+    const uint colour = brush.color().rgba();
     for (uint a = 0; a < 256; ++a)
-        inked_[a] = weigh(brush.color().rgba(), a);
+        inked_[a] = weigh(colour, a);
     const auto &image = *static_cast<const QImage *>(device);
     const QPoint origin(int(t.dx()), int(t.dy()));
     const QRect painted = inDevicePixels(area, t.m11()).toAlignedRect().translated(origin) & image.rect();
     QImage inked = image.copy(painted);
     inked.setDevicePixelRatio(image.devicePixelRatio());
-    const bool plainColour = brush.style() == Qt::SolidPattern && brush.isOpaque();
     fit_ = Fit::Exact;   // unless the ink itself says otherwise (inkAt)
-    if (!plainColour || !drawInk(inked, origin - painted.topLeft(), area) || inked != image.copy(painted))
+    if (!drawInk(inked, origin - painted.topLeft(), area) || inked != image.copy(painted))
         fit_ = Fit::Differs;
 }
 
