@@ -127,10 +127,12 @@ private slots:
         // that the next telling is far off.
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
-        const auto settle = [quiet] {
+        QElapsedTimer sinceTold;
+        const auto settle = [quiet, &sinceTold] {
             if (quiet) {
                 QThread::msleep(ui::SendIntervalMs + 1);
                 ui::speakCountsNow();
+                sinceTold.start();
             }
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
@@ -144,7 +146,9 @@ private slots:
         for (int i = 1; i <= 120; ++i) {
             settle();
             strings.raiseCount();
-            if (quiet)
+            // On a machine so loaded that the next telling fell due meanwhile,
+            // its timer is rightly due.
+            if (quiet && sinceTold.elapsed() < ui::TellIntervalMs)
                 QVERIFY(ui::platform::nothingPending());
             const QImage shown = painted(dialog_);
             repaintAll(dialog_);
