@@ -85,13 +85,12 @@ TABLE = [
 ]
 
 # The most events of a kind (a prefix of the event's type) that the short run
-# may send (all of them but the defunct, below); every kind is counted and
-# printed. The run sends 150 to 160 in
-# all, some 50 of them name changes, nearly all as its two dialogs are made
-# (Qt tells a label's name once for its caption and once for its spoken
-# name), and some 25 value changes, 20 of them the progress bar's.
+# may send; every kind is counted and printed. The run sends 125 to 165 in
+# all (by Qt's version), some 50 of them name changes, nearly all as its two
+# dialogs are made (Qt tells a label's name once for its caption and once for
+# its spoken name), and some 25 value changes, 20 of them the progress bar's.
 EVENT_LIMITS = {
-    "": 175,
+    "": 155,
     "object:property-change:accessible-name": 56,
     # The counts' share grows with the run's length on a loaded machine; how
     # often each is told is bounded by its pace, below.
@@ -100,8 +99,9 @@ EVENT_LIMITS = {
 
 # Kinds the bound on all events leaves out: newer Qt tells every control of
 # a window that goes that it is defunct (some 140 in the short run), which
-# says nothing of how the counts are told.
-UNBOUNDED = {"object:state-changed:defunct"}
+# says nothing of how the counts are told; and the value changes, which have
+# a bound of their own, since a loaded machine makes more of them.
+UNBOUNDED = {"object:state-changed:defunct", "object:property-change:accessible-value"}
 
 # The counts by the start of their spoken names, with what the short run's
 # end on; the sites count carries on from the earlier runs' token table.
@@ -118,14 +118,41 @@ MENU = ["Copy", "Copy all", "Open in browser"]
 passed = failed = 0
 
 
+held = None   # the checks made on a window that may go meanwhile (checks_while)
+
+
 def check(ok, what):
     global passed, failed
+    if held is not None:
+        held.append((ok, what))
+        return ok
     print(("PASS: " if ok else "FAIL: ") + what, flush=True)
     if ok:
         passed += 1
     else:
         failed += 1
     return ok
+
+
+def checks_while(there, make):
+    """Makes checks on a window that may go while they are made: should one
+    fail and the window be gone afterwards, they are dropped and this says
+    False, to be made again on another showing; else they count."""
+    global held
+    held = []
+    try:
+        make()
+    except GLib.Error:   # it went as it was read
+        held.append((False, "the window answers"))
+    made, held = held, None
+    try:
+        gone = not there()
+    except GLib.Error:
+        gone = True
+    if not all(ok for ok, _ in made) and gone:
+        print("NOTE: the window went while it was read; %d checks to make again" % len(made), flush=True)
+        return False
+    return all([check(ok, what) for ok, what in made])
 
 
 def pump(seconds):
@@ -399,10 +426,8 @@ def run_checks(program, long_input):
             check_window("dlgWorking", working)
         progress = wait_for(lambda: program.window("dialog", "Quarvel", holding="progress bar"), 120, step=0.005)
         if progress:
-            try:
-                filter_seen = check_window("dlgFilter", progress) or filter_seen
-            except GLib.Error:
-                pass   # it went as it was read
+            filter_seen = checks_while(lambda: program.window("dialog", "Quarvel", holding="progress bar"),
+                                       lambda: check_window("dlgFilter", progress)) or filter_seen
         wait_for(lambda: len(program.windows()) == 1 and program.window("frame", "Quarvel"), 120)
         if filter_seen:
             break

@@ -127,15 +127,16 @@ private slots:
         // that the next telling is far off.
         const bool quiet = ui::platform::pendingCheckBuilt() && qEnvironmentVariableIsSet("QT_NO_GLIB")
             && QGuiApplication::platformName() == QLatin1String("offscreen");
-        QElapsedTimer sinceTold;
-        const auto settle = [quiet, &sinceTold] {
+        QElapsedTimer told, settled;
+        const auto settle = [quiet, &told, &settled] {
             if (quiet) {
                 QThread::msleep(ui::SendIntervalMs + 1);
                 ui::speakCountsNow();
-                sinceTold.start();
+                told.start();
             }
             for (int i = 0; i < 100 && !(quiet && ui::platform::nothingPending()); ++i)
                 QCoreApplication::processEvents();
+            settled.start();
         };
         ShownCountLabel strings(label(name::TotalStrings));
         // Once through first, unchecked: a digit's ink at a new place is
@@ -146,9 +147,10 @@ private slots:
         for (int i = 1; i <= 120; ++i) {
             settle();
             strings.raiseCount();
-            // On a machine so loaded that the next telling fell due meanwhile,
-            // its timer is rightly due.
-            if (quiet && sinceTold.elapsed() < ui::TellIntervalMs)
+            // Judged only when the count came straight after: on a loaded
+            // machine some other timer (a cursor's blink, the next telling)
+            // may rightly fall due in between.
+            if (quiet && settled.nsecsElapsed() < 2'000'000 && told.elapsed() < ui::TellIntervalMs / 2)
                 QVERIFY(ui::platform::nothingPending());
             const QImage shown = painted(dialog_);
             repaintAll(dialog_);

@@ -322,7 +322,9 @@ private slots:
             longestGap = qMax(longestGap, sinceTick.restart());
             seconds << caption(dialog, name::TimeEleapsed);
             lines << caption(dialog, name::TotalLines);
-            dialog->update();
+            // One pixel: a paint all the same, and cheap enough that on a
+            // slow machine the reading of what came before the stall goes on.
+            dialog->update(QRect(0, 0, 1, 1));
         });
         watch.start();
 
