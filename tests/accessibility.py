@@ -85,7 +85,7 @@ TABLE = [
 ]
 
 # The most events of a kind (a prefix of the event's type) that the short run
-# may send; every kind is counted and printed. The run sends 125 to 165 in
+# may send; every kind is counted and printed. The run sends 150 to 165 in
 # all (by Qt's version), some 50 of them name changes, nearly all as its two
 # dialogs are made (Qt tells a label's name once for its caption and once for
 # its spoken name), and some 25 value changes, 20 of them the progress bar's.
