@@ -417,6 +417,10 @@ def run_checks(program, long_input):
     # stands for 150 ms only before its pass, which gives the bus no turn; a
     # missed one is looked for again in another run.
     working_seen = filter_seen = False
+
+    def progress_shown():
+        return program.window("dialog", "Quarvel", holding="progress bar")
+
     runs = 0
     for runs in range(1, 6):
         start_run(main, long_input)
@@ -424,10 +428,9 @@ def run_checks(program, long_input):
         if working and not working_seen:
             working_seen = True
             check_window("dlgWorking", working)
-        progress = wait_for(lambda: program.window("dialog", "Quarvel", holding="progress bar"), 120, step=0.005)
+        progress = wait_for(progress_shown, 120, step=0.005)
         if progress:
-            filter_seen = checks_while(lambda: program.window("dialog", "Quarvel", holding="progress bar"),
-                                       lambda: check_window("dlgFilter", progress)) or filter_seen
+            filter_seen = checks_while(progress_shown, lambda: check_window("dlgFilter", progress)) or filter_seen
         wait_for(lambda: len(program.windows()) == 1 and program.window("frame", "Quarvel"), 120)
         if filter_seen:
             break
